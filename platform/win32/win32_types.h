@@ -77,3 +77,32 @@ struct POINT {
 #define E_NOINTERFACE ((HRESULT)0x80004002L)
 
 #define MAX_PATH 260
+
+#ifndef GUID_DEFINED
+#define GUID_DEFINED
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+#endif
+typedef GUID IID;
+typedef const GUID* LPCGUID;
+typedef GUID* LPGUID;
+typedef const IID& REFIID;
+typedef const GUID& REFGUID;
+
+// The root of every COM-style interface of the platform layer.
+#ifndef VANTOR_IUNKNOWN_DEFINED
+#define VANTOR_IUNKNOWN_DEFINED
+struct IUnknown {
+    virtual HRESULT QueryInterface(REFIID riid, void** ppvObject) = 0;
+    virtual ULONG AddRef() = 0;
+    virtual ULONG Release() = 0;
+
+protected:
+    ~IUnknown() = default;
+};
+typedef IUnknown* LPUNKNOWN;
+#endif
