@@ -1,0 +1,72 @@
+#include "platform/win32/module.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/win32/debug_output.h"
+
+namespace {
+
+std::string ProgramFolder()
+{
+    char szPath[4096];
+    ssize_t nLength = readlink("/proc/self/exe", szPath, sizeof(szPath) - 1);
+    if (nLength <= 0)
+        return std::string();
+    szPath[nLength] = '\0';
+    char* pSlash = strrchr(szPath, '/');
+    if (pSlash == nullptr)
+        return std::string();
+    return std::string(szPath, pSlash - szPath);
+}
+
+// "wuvorbis.dll" -> "libwuvorbis.so"; other names are kept.
+std::string SharedObjectName(const std::string& strName)
+{
+    const size_t nLength = strName.size();
+    if (nLength > 4 && strcasecmp(strName.c_str() + nLength - 4, ".dll") == 0)
+        return "lib" + strName.substr(0, nLength - 4) + ".so";
+    return strName;
+}
+
+} // namespace
+
+HMODULE LoadLibraryA(LPCSTR lpLibFileName)
+{
+    if (lpLibFileName == nullptr || lpLibFileName[0] == '\0')
+        return nullptr;
+    const std::string strName = lpLibFileName;
+    void* pHandle = nullptr;
+    if (strName.find('/') != std::string::npos) {
+        pHandle = dlopen(strName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    } else {
+        const std::string strFile = SharedObjectName(strName);
+        const std::string strFolder = ProgramFolder();
+        if (!strFolder.empty())
+            pHandle = dlopen((strFolder + "/" + strFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (pHandle == nullptr)
+            pHandle = dlopen(strFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (pHandle == nullptr) {
+        const char* szError = dlerror();
+        OutputDebugStringA(("LoadLibraryA: " + strName + ": " + (szError ? szError : "not found") + "\n").c_str());
+    }
+    return reinterpret_cast<HMODULE>(pHandle);
+}
+
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
+{
+    if (hModule == nullptr || lpProcName == nullptr)
+        return nullptr;
+    return reinterpret_cast<FARPROC>(dlsym(reinterpret_cast<void*>(hModule), lpProcName));
+}
+
+BOOL FreeLibrary(HMODULE hLibModule)
+{
+    if (hLibModule == nullptr)
+        return FALSE;
+    return dlclose(reinterpret_cast<void*>(hLibModule)) == 0 ? TRUE : FALSE;
+}

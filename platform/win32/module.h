@@ -1,0 +1,15 @@
+// LoadLibraryA, GetProcAddress and FreeLibrary over the system's dynamic loader.
+// A bare name is looked up in the program's own folder first, then on the normal search
+// path, as on Windows; "name.dll" stands for the shared object "libname.so". A name with a
+// '/' is loaded as it stands.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/win32_types.h"
+
+typedef intptr_t (*FARPROC)(void);
+
+HMODULE LoadLibraryA(LPCSTR lpLibFileName);
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+BOOL FreeLibrary(HMODULE hLibModule);
