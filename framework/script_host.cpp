@@ -1,0 +1,201 @@
+#include "framework/script_host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/crt/crt_rand.h"
+#include "platform/win32/debug_output.h"
+
+namespace {
+
+// Larger than any script the game ships by far; a bigger file is refused rather than read.
+const long MAX_SCRIPT_BYTES = 16L * 1024 * 1024;
+
+// Lua 5.0 read integer arguments with a plain truncating cast; out of range values
+// come out as the processor's "integer indefinite", without undefined behaviour here.
+int CheckInt(lua_State* L, int nArg)
+{
+    double fValue = luaL_checknumber(L, nArg);
+    if (!(fValue > -2147483649.0 && fValue < 2147483648.0)) {
+        return (int)0x80000000u;
+    }
+    return (int)fValue;
+}
+
+// math.random and math.randomseed on the game's own generator, so a script's draws
+// share one sequence with the rest of the game, as they did with the C library's rand().
+int MathRandom(lua_State* L)
+{
+    double r = (double)(crt_rand() % CRT_RAND_MAX) / (double)CRT_RAND_MAX;
+    switch (lua_gettop(L)) {
+    case 0:
+        lua_pushnumber(L, r);
+        break;
+    case 1: {
+        int u = CheckInt(L, 1);
+        luaL_argcheck(L, 1 <= u, 1, "interval is empty");
+        lua_pushnumber(L, std::floor(r * u) + 1);
+        break;
+    }
+    case 2: {
+        int l = CheckInt(L, 1);
+        int u = CheckInt(L, 2);
+        luaL_argcheck(L, l <= u, 2, "interval is empty");
+        lua_pushnumber(L, std::floor(r * ((double)u - l + 1)) + l);
+        break;
+    }
+    default:
+        return luaL_error(L, "wrong number of arguments");
+    }
+    return 1;
+}
+
+int MathRandomSeed(lua_State* L)
+{
+    crt_srand((unsigned int)CheckInt(L, 1));
+    return 0;
+}
+
+void BindRandomToGame(lua_State* L)
+{
+    lua_getglobal(L, "math");
+    lua_pushcfunction(L, MathRandom);
+    lua_setfield(L, -2, "random");
+    lua_pushcfunction(L, MathRandomSeed);
+    lua_setfield(L, -2, "randomseed");
+    lua_pop(L, 1);
+}
+
+bool ReadWholeFile(const char* pszPath, std::vector<char>& vecData)
+{
+    FILE* fp = std::fopen(pszPath, "rb");
+    if (fp == nullptr) {
+        return false;
+    }
+    bool bOk = std::fseek(fp, 0, SEEK_END) == 0;
+    long nSize = bOk ? std::ftell(fp) : -1;
+    bOk = bOk && nSize >= 0 && nSize <= MAX_SCRIPT_BYTES && std::fseek(fp, 0, SEEK_SET) == 0;
+    if (bOk) {
+        vecData.resize((size_t)nSize);
+        bOk = std::fread(vecData.data(), 1, vecData.size(), fp) == vecData.size();
+    }
+    std::fclose(fp);
+    return bOk;
+}
+
+// Loads a source chunk as luaL_loadfile would (a first line starting with '#' is
+// skipped, keeping line numbers), but refuses precompiled chunks: Lua does not verify
+// bytecode, and a broken one can bring the game down.
+int LoadSourceFile(lua_State* L, const char* pszPath)
+{
+    std::vector<char> vecData;
+    if (!ReadWholeFile(pszPath, vecData)) {
+        lua_pushfstring(L, "cannot read %s", pszPath);
+        return LUA_ERRFILE;
+    }
+    size_t nStart = 0;
+    if (!vecData.empty() && vecData[0] == '#') {
+        while (nStart < vecData.size() && vecData[nStart] != '\n') {
+            ++nStart;
+        }
+    }
+    size_t nFirst = (nStart < vecData.size() && vecData[nStart] == '\n') ? nStart + 1 : nStart;
+    if (nFirst < vecData.size() && vecData[nFirst] == LUA_SIGNATURE[0]) {
+        lua_pushfstring(L, "%s: precompiled chunks are not accepted", pszPath);
+        return LUA_ERRSYNTAX;
+    }
+    std::string strChunkName = std::string("@") + pszPath;
+    return luaL_loadbuffer(L, vecData.data() + nStart, vecData.size() - nStart, strChunkName.c_str());
+}
+
+void ReportScriptError(lua_State* L, const char* pszPath)
+{
+    const char* pszMessage = lua_tostring(L, -1);
+    std::string strLine = std::string("CScriptHost::RunFile(") + pszPath + "): " +
+                          (pszMessage != nullptr ? pszMessage : "(error object is not a string)") + "\n";
+    OutputDebugStringA(strLine.c_str());
+    lua_pop(L, 1);
+}
+
+}  // namespace
+
+CScriptHost::CScriptHost() : bInitialised(0), L(nullptr) {}
+
+CScriptHost::~CScriptHost()
+{
+    Close();
+}
+
+bool CScriptHost::Init()
+{
+    if (bInitialised) {
+        return true;
+    }
+    L = lua_open();
+    if (L == nullptr) {
+        OutputDebugStringA("CScriptHost::Init: no memory for the Lua state\n");
+        return false;
+    }
+    Lua50_OpenLibrary(L, luaopen_base, "");
+    Lua50_OpenLibrary(L, luaopen_string, LUA_STRLIBNAME);
+    Lua50_OpenLibrary(L, luaopen_table, LUA_TABLIBNAME);
+    Lua50_OpenLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+    // 5.0's io opener also brought in os; 5.1 keeps them apart.
+    Lua50_OpenLibrary(L, luaopen_io, LUA_IOLIBNAME);
+    Lua50_OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
+    Lua50_OpenLibrary(L, luaopen_debug, LUA_DBLIBNAME);
+    BindRandomToGame(L);
+    bInitialised = 1;
+    return true;
+}
+
+lua_State* CScriptHost::GetState()
+{
+    return L;
+}
+
+void CScriptHost::Register(const char* pszName, lua_CFunction pFunction)
+{
+    if (!bInitialised || pszName == nullptr) {
+        return;
+    }
+    lua_pushstring(L, pszName);
+    lua_pushcclosure(L, pFunction, 0);
+    lua_settable(L, LUA_GLOBALSINDEX);
+}
+
+int CScriptHost::RunFile(const char* pszPath)
+{
+    if (!bInitialised || pszPath == nullptr) {
+        return LUA_ERRRUN;
+    }
+    int nStatus = LoadSourceFile(L, pszPath);
+    if (nStatus != 0) {
+        ReportScriptError(L, pszPath);
+        // What calling the load's error message gave in 5.0.
+        return LUA_ERRRUN;
+    }
+    nStatus = lua_pcall(L, 0, 0, 0);
+    if (nStatus != 0) {
+        ReportScriptError(L, pszPath);
+    }
+    return nStatus;
+}
+
+void CScriptHost::Collect()
+{
+    if (bInitialised) {
+        lua_setgcthreshold(L, 0);
+    }
+}
+
+void CScriptHost::Close()
+{
+    if (bInitialised) {
+        lua_close(L);
+        L = nullptr;
+        bInitialised = 0;
+    }
+}
