@@ -1,6 +1,13 @@
 include(GoogleTest)
 enable_testing()
 
+set(VANTOR_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VANTOR_DEBUG_QUIET=1")
+if(VANTOR_SANITIZE)
+    list(APPEND VANTOR_TEST_ENV
+        "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endif()
+
 # vantor_add_tests(<label> LIBS <libs...>): every *_test.cpp in the calling folder becomes
 # one test program, its cases registered with ctest under <label> (ctest -L <label>).
 # Tests run in the programs' folder, where data/ is built.
@@ -11,12 +18,16 @@ function(vantor_add_tests label)
         get_filename_component(name ${source} NAME_WE)
         set(target ${label}_${name})
         add_executable(${target} ${source})
-        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${label})
+        # The environment goes through env(1): ctest's ENVIRONMENT property keeps only the
+        # first entry of a list handed through gtest_discover_tests.
+        set_target_properties(${target} PROPERTIES
+            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${label}
+            CROSSCOMPILING_EMULATOR "env;${VANTOR_TEST_ENV}")
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
         gtest_discover_tests(${target}
             WORKING_DIRECTORY ${VANTOR_BIN_DIR}
-            PROPERTIES LABELS ${label} ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+            PROPERTIES LABELS ${label}
             DISCOVERY_MODE PRE_TEST)
     endforeach()
 endfunction()
