@@ -1,0 +1,74 @@
+#include <algorithm>
+
+#include "platform/d3d9/d3d9_internal.h"
+
+namespace {
+
+HRESULT g_hrPresentFault = D3D_OK;
+UINT g_nPresentGrace = 0;
+
+}  // namespace
+
+UINT D3D9_GetDrawVertexCount(D3DPRIMITIVETYPE eType, UINT nPrimitives)
+{
+    switch (eType) {
+    case D3DPT_POINTLIST:
+        return nPrimitives;
+    case D3DPT_LINELIST:
+        return nPrimitives * 2;
+    case D3DPT_LINESTRIP:
+        return nPrimitives + 1;
+    case D3DPT_TRIANGLELIST:
+        return nPrimitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        return nPrimitives + 2;
+    }
+    return 0;
+}
+
+HRESULT D3D9_ValidateDrawUP(const D3DCAPS9& caps, D3DPRIMITIVETYPE eType, UINT nPrimitives, const void* pVertices,
+                            UINT nStride)
+{
+    // The caps bound also catches a negative count passed as unsigned.
+    if (nPrimitives == 0 || nPrimitives > caps.MaxPrimitiveCount || !pVertices || nStride == 0 ||
+        D3D9_GetDrawVertexCount(eType, nPrimitives) == 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
+HRESULT D3D9_ValidateDrawIndexedUP(const D3DCAPS9& caps, D3DPRIMITIVETYPE eType, UINT nMinIndex, UINT nNumVertices,
+                                   UINT nPrimitives, const void* pIndices, D3DFORMAT eIndexFormat,
+                                   const void* pVertices, UINT nStride)
+{
+    if (FAILED(D3D9_ValidateDrawUP(caps, eType, nPrimitives, pVertices, nStride)) || !pIndices ||
+        eIndexFormat != D3DFMT_INDEX16 || nNumVertices == 0 || nMinIndex + (uint64_t)nNumVertices > 0x10000) {
+        return D3DERR_INVALIDCALL;
+    }
+    const WORD* pIdx = (const WORD*)pIndices;
+    UINT nCount = D3D9_GetDrawVertexCount(eType, nPrimitives);
+    auto [itMin, itMax] = std::minmax_element(pIdx, pIdx + nCount);
+    if (*itMin < nMinIndex || *itMax >= nMinIndex + nNumVertices) {
+        return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
+void D3D9_SetPresentFault(HRESULT hr, UINT nAfter)
+{
+    g_hrPresentFault = hr;
+    g_nPresentGrace = nAfter;
+}
+
+HRESULT D3D9_TakePresentResult()
+{
+    if (g_hrPresentFault == D3D_OK) {
+        return D3D_OK;
+    }
+    if (g_nPresentGrace > 0) {
+        --g_nPresentGrace;
+        return D3D_OK;
+    }
+    return g_hrPresentFault;
+}
