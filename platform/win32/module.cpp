@@ -49,6 +49,9 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName)
             pHandle = dlopen((strFolder + "/" + strFile).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (pHandle == nullptr)
             pHandle = dlopen(strFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // The working folder comes last, after the system's, as in Windows' safe search order.
+        if (pHandle == nullptr)
+            pHandle = dlopen(("./" + strFile).c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     if (pHandle == nullptr) {
         const char* szError = dlerror();

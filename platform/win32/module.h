@@ -1,7 +1,7 @@
 // LoadLibraryA, GetProcAddress and FreeLibrary over the system's dynamic loader.
-// A bare name is looked up in the program's own folder first, then on the normal search
-// path, as on Windows; "name.dll" stands for the shared object "libname.so". A name with a
-// '/' is loaded as it stands.
+// A bare name is looked up in the program's own folder first, then on the system's search
+// path, then in the working folder, as on Windows; "name.dll" stands for the shared object
+// "libname.so". A name with a '/' is loaded as it stands.
 #pragma once
 
 #include <cstdint>
