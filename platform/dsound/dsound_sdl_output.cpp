@@ -43,11 +43,10 @@ bool InitAudio()
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
         return true;
     Report("no audio driver, using the dummy driver");
-    const char* szOld = SDL_GetHint(SDL_HINT_AUDIODRIVER);
-    const std::string strOld = szOld != nullptr ? szOld : "";
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Only an overriding hint wins over a driver named in the environment.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool bOk = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, szOld != nullptr ? strOld.c_str() : nullptr);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!bOk)
         Report("the dummy audio driver failed");
     return bOk;
