@@ -1,0 +1,407 @@
+// Recipes of the sound effects. Each returns mono samples; RenderEffect levels and fades them.
+#include <algorithm>
+#include <cmath>
+
+#include "content/tool/dsp.h"
+#include "content/tool/effect_synth.h"
+
+namespace content {
+
+namespace {
+
+size_t Frames(double fSeconds) { return (size_t)(fSeconds * SAMPLE_RATE); }
+double Seconds(size_t i) { return (double)i / SAMPLE_RATE; }
+
+// Fast attack, exponential fall.
+double Pluck(double t, double fAttack, double fDecay)
+{
+    if (t < fAttack) {
+        return t / fAttack;
+    }
+    return std::exp(-(t - fAttack) / fDecay);
+}
+
+// Exponential glide from fFrom to fTo over fTime seconds, then held.
+double Glide(double t, double fFrom, double fTo, double fTime)
+{
+    double x = std::min(1.0, t / fTime);
+    return fFrom * std::pow(fTo / fFrom, x);
+}
+
+// A struck metal bar: a few inharmonic sines, higher ones dying sooner.
+float Bell(double t, double fFreq)
+{
+    static const double RATIO[4] = {1.0, 2.76, 5.40, 8.93};
+    static const double AMP[4] = {1.0, 0.45, 0.25, 0.12};
+    double f = 0;
+    for (int k = 0; k < 4; ++k) {
+        f += AMP[k] * std::sin(2 * PI * fFreq * RATIO[k] * t) * std::exp(-t * (3.0 + 6.0 * k));
+    }
+    return (float)f;
+}
+
+// Notes played one after another on one tone generator.
+struct ToneStep {
+    double fStart, fFreq, fLength;
+};
+
+std::vector<float> PlaySteps(const ToneStep* pSteps, int nSteps, double fTotal, WAVE nWave, double fDuty,
+                             double fDecay, double fBellMix)
+{
+    std::vector<float> vec(Frames(fTotal), 0.0f);
+    for (int s = 0; s < nSteps; ++s) {
+        COscillator osc;
+        CSvf lp;
+        const size_t nStart = Frames(pSteps[s].fStart);
+        const size_t nLen = Frames(pSteps[s].fLength);
+        for (size_t i = 0; i < nLen && nStart + i < vec.size(); ++i) {
+            double t = Seconds(i);
+            double fEnv = Pluck(t, 0.003, fDecay);
+            float fTone = lp.Low(osc.Tick(nWave, pSteps[s].fFreq, fDuty), 6000.0);
+            vec[nStart + i] += (float)((1.0 - fBellMix) * fTone * fEnv + fBellMix * Bell(t, pSteps[s].fFreq));
+        }
+    }
+    return vec;
+}
+
+// Noise through a low-pass whose cut-off falls: the body of every explosion.
+std::vector<float> Explosion(double fLength, double fBoomHz, double fDecay, uint32_t nSeed)
+{
+    std::vector<float> vec(Frames(fLength), 0.0f);
+    CNoise noise(nSeed);
+    CSvf lp1, lp2;
+    COscillator boom;
+    double fCrackle = 0.0;
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        double fCut = Glide(t, 5000.0, 180.0, fLength * 0.8);
+        float fN = noise.Next();
+        float fBody = lp2.Low(lp1.Low(fN, fCut, 0.9), fCut * 1.5, 0.7);
+        // Sparse bright pops on top of the rumble.
+        if ((noise.NextU32() & 1023) < 6 && t < fLength * 0.5) {
+            fCrackle = (noise.Next() > 0 ? 1.0 : -1.0) * std::exp(-t * 4.0);
+        }
+        fCrackle *= 0.93;
+        double fBoom = boom.Tick(WAVE_SINE, Glide(t, fBoomHz, fBoomHz * 0.35, 0.4)) * Pluck(t, 0.002, 0.16);
+        vec[i] = (float)(fBody * 2.2 * Pluck(t, 0.002, fDecay) + fBoom * 0.9 + fCrackle * 0.25);
+    }
+    return vec;
+}
+
+// Loops: every component repeats a whole number of times over the buffer, so the last
+// sample leads straight back into the first.
+double SnapToLoop(double fFreq, size_t nFrames)
+{
+    const double fStep = (double)SAMPLE_RATE / (double)nFrames;
+    return std::max(1.0, std::round(fFreq / fStep)) * fStep;
+}
+
+// A band-limited saw of sines, phased so that it starts mid-ramp at zero.
+void AddSaw(std::vector<float>& vec, double fFreq, int nHarmonics, double fAmp, double fBrightHz)
+{
+    const size_t N = vec.size();
+    fFreq = SnapToLoop(fFreq, N);
+    for (int k = 1; k <= nHarmonics; ++k) {
+        double fHz = fFreq * k;
+        if (fHz > SAMPLE_RATE * 0.45) {
+            break;
+        }
+        double fGain = fAmp / k * (1.0 + 1.5 * std::exp(-std::pow((fHz - fBrightHz) / 900.0, 2.0)));
+        double fSign = (k & 1) ? -1.0 : 1.0;
+        for (size_t i = 0; i < N; ++i) {
+            vec[i] += (float)(fSign * fGain * std::sin(2 * PI * fHz * Seconds(i)));
+        }
+    }
+}
+
+void AddSine(std::vector<float>& vec, double fFreq, double fAmp)
+{
+    fFreq = SnapToLoop(fFreq, vec.size());
+    for (size_t i = 0; i < vec.size(); ++i) {
+        vec[i] += (float)(fAmp * std::sin(2 * PI * fFreq * Seconds(i)));
+    }
+}
+
+// Multiplies by 1 + fDepth * sin at a whole number of cycles per loop.
+void Tremolo(std::vector<float>& vec, int nCycles, double fDepth)
+{
+    for (size_t i = 0; i < vec.size(); ++i) {
+        vec[i] *= (float)(1.0 + fDepth * std::sin(2 * PI * nCycles * (double)i / vec.size()));
+    }
+}
+
+// Band-passed noise that wraps around the loop: filtered twice round, keeping the
+// second pass, and gated by sin^2 so it is silent exactly at the loop point.
+void AddLoopNoise(std::vector<float>& vec, double fCentre, double fQ, double fAmp, int nGateCycles, uint32_t nSeed)
+{
+    const size_t N = vec.size();
+    CNoise noise(nSeed);
+    std::vector<float> vecNoise(N);
+    for (float& f : vecNoise) {
+        f = noise.Next();
+    }
+    CSvf bp;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        for (size_t i = 0; i < N; ++i) {
+            float f = bp.Band(vecNoise[i], fCentre, fQ);
+            if (nPass == 1) {
+                double g = std::sin(PI * nGateCycles * (double)i / N);
+                vec[i] += (float)(fAmp * f * g * g);
+            }
+        }
+    }
+}
+
+// Voice: a buzzing source shaped by three vowel formants.
+struct Vowel {
+    double f1, f2, f3;
+};
+const Vowel VOWEL_A = {800, 1200, 2800};
+const Vowel VOWEL_O = {480, 820, 2700};
+const Vowel VOWEL_U = {330, 700, 2500};
+
+std::vector<float> Voice(double fLength, double (*pfnPitch)(double), Vowel from, Vowel to, double fAttack,
+                         double fRelease)
+{
+    std::vector<float> vec(Frames(fLength), 0.0f);
+    COscillator src;
+    CSvf f1, f2, f3, air;
+    CNoise noise(77);
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        double x = t / fLength;
+        double fPitch = pfnPitch(t);
+        float s = src.Tick(WAVE_SAW, fPitch) * 0.8f;
+        float n = noise.Next() * 0.08f;
+        double a = from.f1 + (to.f1 - from.f1) * x;
+        double b = from.f2 + (to.f2 - from.f2) * x;
+        double c = from.f3 + (to.f3 - from.f3) * x;
+        const double Q = 7.0;
+        float v = (float)((f1.Band(s + n, a, Q) * 1.0 + f2.Band(s + n, b, Q) * 0.55 + f3.Band(s + n, c, Q) * 0.25) / Q);
+        v += air.Band(n, 3500.0, 1.0) * 0.05f;
+        double fEnv = std::min(1.0, t / fAttack) * std::min(1.0, (fLength - t) / fRelease);
+        vec[i] = (float)(v * std::max(0.0, fEnv));
+    }
+    return vec;
+}
+
+// --- the recipes ---------------------------------------------------------------------
+
+std::vector<float> PlayerShot()
+{
+    std::vector<float> vec(Frames(0.09), 0.0f);
+    COscillator osc;
+    CSvf lp;
+    CNoise noise(11);
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        double f = Glide(t, 1900.0, 700.0, 0.07);
+        float s = osc.Tick(WAVE_PULSE, f, 0.3) * 0.7f + noise.Next() * 0.15f * (float)std::exp(-t * 80);
+        vec[i] = lp.Low(s, 5000.0) * (float)Pluck(t, 0.002, 0.035);
+    }
+    return vec;
+}
+
+std::vector<float> BombRelease()
+{
+    std::vector<float> vec(Frames(1.1), 0.0f);
+    CNoise noise(12);
+    CSvf bp, lp;
+    COscillator sweep, sub;
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        float fWhoosh = bp.Band(noise.Next(), Glide(t, 300.0, 4000.0, 0.7), 2.0);
+        float fRise = lp.Low(sweep.Tick(WAVE_SAW, Glide(t, 110.0, 880.0, 0.8)), 2500.0);
+        float fThump = sub.Tick(WAVE_SINE, Glide(t, 90.0, 40.0, 0.3)) * (float)Pluck(t, 0.003, 0.2);
+        double fEnv = Pluck(t, 0.02, 0.45);
+        vec[i] = (float)((fWhoosh * 1.6 + fRise * 0.35) * fEnv + fThump * 0.8);
+    }
+    return vec;
+}
+
+std::vector<float> LaserBeamLoop()
+{
+    std::vector<float> vec(Frames(0.5), 0.0f);
+    AddSaw(vec, 146.0, 30, 0.5, 1800.0);
+    AddSaw(vec, 148.0, 30, 0.35, 2400.0); // 2 Hz apart: a slow beat, one per loop
+    AddSine(vec, 2920.0, 0.08);
+    Tremolo(vec, 12, 0.18);
+    AddLoopNoise(vec, 5000.0, 1.5, 0.5, 6, 21);
+    return vec;
+}
+
+std::vector<float> WhineLoop()
+{
+    std::vector<float> vec(Frames(0.5), 0.0f);
+    AddSaw(vec, 392.0, 16, 0.5, 2600.0);
+    AddSine(vec, 784.0, 0.15);
+    AddSine(vec, 1570.0, 0.08);
+    Tremolo(vec, 8, 0.3);
+    AddLoopNoise(vec, 7000.0, 2.0, 0.3, 4, 22);
+    return vec;
+}
+
+std::vector<float> BarrierLoop()
+{
+    std::vector<float> vec(Frames(1.0), 0.0f);
+    AddSine(vec, 220.0, 0.5);
+    AddSine(vec, 221.0, 0.3); // phasing once a second
+    AddSine(vec, 330.0, 0.3);
+    AddSine(vec, 441.0, 0.2);
+    AddSine(vec, 660.0, 0.12);
+    AddSaw(vec, 110.0, 12, 0.12, 900.0);
+    Tremolo(vec, 5, 0.25);
+    AddLoopNoise(vec, 3200.0, 4.0, 1.2, 10, 23);
+    return vec;
+}
+
+std::vector<float> GetLife()
+{
+    // A rising major arpeggio.
+    const ToneStep STEPS[4] = {{0.0, 1046.5, 0.3}, {0.06, 1318.5, 0.3}, {0.12, 1568.0, 0.3}, {0.18, 2093.0, 0.45}};
+    return PlaySteps(STEPS, 4, 0.65, WAVE_PULSE, 0.25, 0.12, 0.35);
+}
+
+std::vector<float> GetFood()
+{
+    const ToneStep STEPS[2] = {{0.0, 1318.5, 0.08}, {0.05, 1975.5, 0.12}};
+    return PlaySteps(STEPS, 2, 0.18, WAVE_TRIANGLE, 0.5, 0.05, 0.2);
+}
+
+std::vector<float> GetItem()
+{
+    const ToneStep STEPS[3] = {{0.0, 2349.3, 0.25}, {0.05, 3136.0, 0.3}, {0.1, 3520.0, 0.25}};
+    return PlaySteps(STEPS, 3, 0.4, WAVE_SINE, 0.5, 0.08, 0.7);
+}
+
+std::vector<float> Damage()
+{
+    std::vector<float> vec(Frames(0.28), 0.0f);
+    CNoise noise(13);
+    CSvf lp;
+    COscillator osc;
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        float fN = lp.Low(noise.Next(), Glide(t, 3000.0, 300.0, 0.2));
+        float fTone = osc.Tick(WAVE_PULSE, Glide(t, 420.0, 90.0, 0.2), 0.5);
+        vec[i] = (float)((fN * 0.9 + fTone * 0.35) * Pluck(t, 0.002, 0.07));
+    }
+    return vec;
+}
+
+std::vector<float> EnemyDeath() { return Explosion(0.65, 130.0, 0.14, 31); }
+
+std::vector<float> EnemyShot()
+{
+    std::vector<float> vec(Frames(0.07), 0.0f);
+    COscillator osc;
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        float s = osc.Tick(WAVE_TRIANGLE, Glide(t, 1100.0, 420.0, 0.06));
+        vec[i] = s * (float)Pluck(t, 0.002, 0.025);
+    }
+    return vec;
+}
+
+std::vector<float> BossFly()
+{
+    std::vector<float> vec(Frames(1.8), 0.0f);
+    CNoise noise(14);
+    CSvf bp, lp;
+    COscillator a, b;
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        double x = t / 1.8;
+        double fSwell = std::sin(PI * x);
+        float fAir = bp.Band(noise.Next(), 200.0 + 2500.0 * fSwell, 1.5);
+        double fHz = 55.0 + 30.0 * x;
+        float fEngine = lp.Low(a.Tick(WAVE_SAW, fHz) + b.Tick(WAVE_SAW, fHz * 1.007), 300.0 + 1500.0 * fSwell);
+        vec[i] = (float)((fAir * 1.4 + fEngine * 0.5) * fSwell);
+    }
+    return vec;
+}
+
+std::vector<float> PlayerDeath()
+{
+    std::vector<float> vec = Explosion(1.4, 90.0, 0.35, 32);
+    COscillator osc;
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        // A falling tone under the blast: the ship going down.
+        vec[i] += (float)(osc.Tick(WAVE_PULSE, Glide(t, 880.0, 60.0, 1.0), 0.4) * 0.18 * Pluck(t, 0.005, 0.4));
+    }
+    return vec;
+}
+
+std::vector<float> CursorSelect()
+{
+    const ToneStep STEPS[1] = {{0.0, 1760.0, 0.05}};
+    return PlaySteps(STEPS, 1, 0.06, WAVE_PULSE, 0.5, 0.03, 0.0);
+}
+
+std::vector<float> CoinChime()
+{
+    // The classic two-step coin: a short low note, then a long high one.
+    const ToneStep STEPS[2] = {{0.0, 987.8, 0.08}, {0.075, 1318.5, 0.55}};
+    return PlaySteps(STEPS, 2, 0.7, WAVE_PULSE, 0.5, 0.22, 0.25);
+}
+
+std::vector<float> CursorCount()
+{
+    const ToneStep STEPS[1] = {{0.0, 880.0, 0.12}};
+    return PlaySteps(STEPS, 1, 0.14, WAVE_SINE, 0.5, 0.05, 0.4);
+}
+
+double HurtPitch(double t) { return Glide(t, 340.0, 190.0, 0.22) * (1.0 + 0.03 * std::sin(2 * PI * 30.0 * t)); }
+
+std::vector<float> HurtVoice() { return Voice(0.26, HurtPitch, VOWEL_A, VOWEL_U, 0.01, 0.08); }
+
+double GameOverPitch(double t)
+{
+    // "oh... no": a held note, then a sigh downwards, with a little vibrato.
+    double f = t < 0.45 ? 262.0 : Glide(t - 0.45, 262.0, 165.0, 0.8);
+    return f * (1.0 + 0.012 * std::sin(2 * PI * 5.5 * t) * std::min(1.0, t / 0.3));
+}
+
+std::vector<float> GameOverVoice()
+{
+    std::vector<float> vec = Voice(1.5, GameOverPitch, VOWEL_O, VOWEL_U, 0.04, 0.5);
+    // Two low bell strokes under it.
+    for (size_t i = 0; i < vec.size(); ++i) {
+        double t = Seconds(i);
+        vec[i] += Bell(t, 196.0) * 0.08f;
+        if (t > 0.45) {
+            vec[i] += Bell(t - 0.45, 146.8) * 0.08f;
+        }
+    }
+    return vec;
+}
+
+} // namespace
+
+const std::vector<EffectRecipe>& EffectRecipes()
+{
+    static const std::vector<EffectRecipe> RECIPES = {
+        {"p_launch_1_01.wav", false, -7.0f, PlayerShot},
+        {"p_lazer_sp3.wav", false, -1.5f, BombRelease},
+        {"p_lazer_manpuku.wav", true, -6.0f, LaserBeamLoop},
+        {"p_lazer_sp2.wav", true, -6.0f, WhineLoop},
+        {"p_lazer_sp1.wav", true, -6.0f, BarrierLoop},
+        {"p_get_life_01.wav", false, -3.0f, GetLife},
+        {"p_get_food.wav", false, -5.0f, GetFood},
+        {"p_get_item_01.wav", false, -4.0f, GetItem},
+        {"p_damage_01.wav", false, -2.0f, Damage},
+        {"e_death_1_01.wav", false, -2.0f, EnemyDeath},
+        {"e_launch_1_01.wav", false, -9.0f, EnemyShot},
+        {"boss_fly_01.wav", false, -2.0f, BossFly},
+        {"p_death_01.wav", false, -1.0f, PlayerDeath},
+        {"cursor_select_01.wav", false, -6.0f, CursorSelect},
+        {"bgm_coin_short.wav", false, -3.0f, CoinChime},
+        {"cursor_count_01.wav", false, -5.0f, CursorCount},
+        {"v_damage.wav", false, -2.0f, HurtVoice},
+        {"v_gameover.wav", false, -2.0f, GameOverVoice},
+    };
+    return RECIPES;
+}
+
+} // namespace content
