@@ -1,6 +1,7 @@
 #include "platform/win32/module.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -64,7 +65,18 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
 {
     if (hModule == nullptr || lpProcName == nullptr)
         return nullptr;
-    return reinterpret_cast<FARPROC>(dlsym(reinterpret_cast<void*>(hModule), lpProcName));
+    void* pHandle = reinterpret_cast<void*>(hModule);
+    void* pSymbol = dlsym(pHandle, lpProcName);
+    if (pSymbol == nullptr)
+        return nullptr;
+    // dlsym also searches the module's dependencies; Windows looks only at the module's
+    // own exports, and a binding must not find a name its library lacks.
+    Dl_info info;
+    struct link_map* pMap = nullptr;
+    if (dladdr(pSymbol, &info) != 0 && dlinfo(pHandle, RTLD_DI_LINKMAP, &pMap) == 0 && pMap != nullptr &&
+        info.dli_fname != nullptr && strcmp(info.dli_fname, pMap->l_name) != 0)
+        return nullptr;
+    return reinterpret_cast<FARPROC>(pSymbol);
 }
 
 BOOL FreeLibrary(HMODULE hLibModule)

@@ -8,7 +8,9 @@
 
 #include "platform/win32/win32_types.h"
 
-typedef intptr_t (*FARPROC)(void);
+// Casts from a function taking and returning nothing are the ones compilers let pass
+// silently to any other function type.
+typedef void (*FARPROC)(void);
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
