@@ -111,6 +111,8 @@ std::vector<DInputJoystickInfo> CSdlInput::ListJoysticks()
     if (!bJoystickReady) {
         return list;
     }
+    // Picks up controllers plugged in since the last look, even when no one pumps events.
+    SDL_JoystickUpdate();
     int nCount = SDL_NumJoysticks();
     for (int i = 0; i < nCount; ++i) {
         SDL_JoystickID nId = SDL_JoystickGetDeviceInstanceID(i);
