@@ -153,7 +153,7 @@ HRESULT CDInputDevice::GetDeviceState(DWORD cbData, LPVOID lpvData)
         return DIERR_INVALIDPARAM;
     }
     // The read always happens, so a scripted backend counts one read per call.
-    BYTE abData[256];
+    alignas(DIJOYSTATE) BYTE abData[256];
     static_assert(sizeof(abData) >= sizeof(DIJOYSTATE), "room for either format");
     bool bRead = Fetch(abData);
     if (!bAcquired) {
