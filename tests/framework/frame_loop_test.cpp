@@ -1,0 +1,307 @@
+#include "framework/framework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/input/input_manager.h"
+#include "framework/phase_markers.h"
+#include "framework/script_host.h"
+#include "harness/harness.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/win32/message_box.h"
+
+namespace {
+
+// Notes what the loop does to it frame by frame.
+class CProbeTask : public CTask {
+public:
+    explicit CProbeTask(CTaskList* pList) : CTask(pList) { pszName = "Probe"; }
+
+    bool Exec() override
+    {
+        vecExecTimes.push_back(timeGetTime());
+        vecDrawn.push_back(false);
+        if (nAdvanceMs != 0) {
+            Clock_Get()->Sleep(nAdvanceMs);
+        }
+        if (nDieAtExec >= 0 && (int)nFrame == nDieAtExec) {
+            Terminate();
+        }
+        ++nFrame;
+        return true;
+    }
+    bool Draw() override
+    {
+        vecDrawn.back() = true;
+        return true;
+    }
+    void Terminate() override { bDead = 1; }
+
+    std::vector<DWORD> vecExecTimes;
+    std::vector<bool> vecDrawn;
+    DWORD nAdvanceMs = 0;
+    int nDieAtExec = -1;
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void Start(const HarnessOptions& options = HarnessOptions())
+    {
+        pHarness = new CHarness(options);
+        pProbe = new CProbeTask(pHarness->GetTaskList());
+        probeRef = CTaskRef(pProbe);
+        pHarness->AddTask(pProbe);
+        // The probe joins at the end of the first frame.
+        ASSERT_TRUE(pHarness->RunFrames(1));
+        pProbe->vecExecTimes.clear();
+        pProbe->vecDrawn.clear();
+    }
+    void TearDown() override
+    {
+        probeRef = CTaskRef(nullptr);
+        delete pHarness;
+    }
+    // Frames until the next frame has the given period (16 or 17 ms).
+    void RunToPeriod(DWORD nPeriod, bool bSecondSeventeen = false)
+    {
+        for (int i = 0; i < 3; ++i) {
+            DWORD nMod = g_nFrameCounter % 3;
+            bool bHit = nPeriod == 16 ? nMod == 0 : (bSecondSeventeen ? nMod == 2 : nMod == 1);
+            if (bHit) {
+                return;
+            }
+            ASSERT_TRUE(pHarness->RunFrames(1));
+        }
+    }
+    std::vector<bool> DrawnSince(size_t nFirst) const
+    {
+        return std::vector<bool>(pProbe->vecDrawn.begin() + (long)nFirst, pProbe->vecDrawn.end());
+    }
+
+    CHarness* pHarness = nullptr;
+    CProbeTask* pProbe = nullptr;
+    CTaskRef probeRef;
+};
+
+TEST_F(FrameLoopTest, PunctualLoopDrawsSixtyFramesPerSecond)
+{
+    Start();
+    ASSERT_TRUE(pHarness->RunFrames(60));
+    // Frame 0 ran at 16 ms; then 17, 17, 16 ms again and again, so that frame 60 starts
+    // exactly one second after it.
+    std::vector<DWORD> vecGaps;
+    for (size_t i = 1; i < 7; ++i) {
+        vecGaps.push_back(pProbe->vecExecTimes[i] - pProbe->vecExecTimes[i - 1]);
+    }
+    EXPECT_EQ(pProbe->vecExecTimes[0], 33u);
+    EXPECT_EQ(vecGaps, (std::vector<DWORD>{17, 16, 17, 17, 16, 17}));
+    EXPECT_EQ(pProbe->vecExecTimes[59], 1016u);
+    EXPECT_EQ(pProbe->vecDrawn, std::vector<bool>(60, true));
+    EXPECT_EQ(pHarness->GetPresentCount(), 61u);
+}
+
+TEST_F(FrameLoopTest, TimerWrapKeepsTheRhythm)
+{
+    HarnessOptions options;
+    options.nStartMs = 0xFFFFFFFFu - 40;
+    Start(options);
+    ASSERT_TRUE(pHarness->RunFrames(60));
+    EXPECT_LT(pProbe->vecExecTimes.back(), 1000u);  // wrapped past 2^32
+    EXPECT_EQ(pProbe->vecDrawn, std::vector<bool>(60, true));
+    EXPECT_EQ((DWORD)(pProbe->vecExecTimes[59] - pProbe->vecExecTimes[0]), 983u);
+}
+
+// Time stands still during the frames themselves, so the elapsed times are the ones
+// a late loop sees: 57 at a 17-ms frame, then 40, then 23 at a 16-ms frame.
+TEST_F(FrameLoopTest, LateLoopCatchesUpWithUndrawnFrames)
+{
+    Start();
+    RunToPeriod(17);
+    pHarness->clock.dwYieldStep = 0;
+    DWORD nBase = pHarness->pFramework->loop.nBase;
+    pHarness->clock.SetMilliseconds(nBase + 57);
+    size_t nFirst = pProbe->vecDrawn.size();
+    ASSERT_TRUE(pHarness->RunFrames(3));
+    EXPECT_EQ(DrawnSince(nFirst), (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(pHarness->pFramework->loop.nBase, nBase + 17 + 17 + 16);
+}
+
+TEST_F(FrameLoopTest, FrameTwoPeriodsLateIsUndrawn)
+{
+    Start();
+    RunToPeriod(17);
+    pHarness->clock.dwYieldStep = 0;
+    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 34);
+    size_t nFirst = pProbe->vecDrawn.size();
+    ASSERT_TRUE(pHarness->RunFrames(2));
+    // 34 is not under two 17-ms periods; the next frame, 17 ms after the new base, is.
+    EXPECT_EQ(DrawnSince(nFirst), (std::vector<bool>{false, true}));
+}
+
+TEST_F(FrameLoopTest, StallOverTenSecondsRestartsTheClock)
+{
+    Start();
+    RunToPeriod(16);
+    DWORD nBase = pHarness->pFramework->loop.nBase;
+    pHarness->clock.SetMilliseconds(nBase + 10001);
+    size_t nFirst = pProbe->vecDrawn.size();
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(pHarness->pFramework->loop.nBase, nBase + 10001);
+    // No burst: the next frame waits for its period again.
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(DrawnSince(nFirst), (std::vector<bool>{true, true}));
+    EXPECT_EQ(pProbe->vecExecTimes.back() - (nBase + 10001), 17u);
+}
+
+TEST_F(FrameLoopTest, StallOfExactlyTenSecondsCatchesUp)
+{
+    Start();
+    RunToPeriod(16);
+    pHarness->clock.dwYieldStep = 0;
+    DWORD nBase = pHarness->pFramework->loop.nBase;
+    pHarness->clock.SetMilliseconds(nBase + 10000);
+    size_t nFirst = pProbe->vecDrawn.size();
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(DrawnSince(nFirst), std::vector<bool>{false});
+    EXPECT_EQ(pHarness->pFramework->loop.nBase, nBase + 16);
+}
+
+TEST_F(FrameLoopTest, VerticalSyncThresholds)
+{
+    HarnessOptions options;
+    options.bSync = TRUE;
+    Start(options);
+    ASSERT_EQ(pHarness->pFramework->bSync, 1);
+    pHarness->clock.dwYieldStep = 0;
+    struct Case {
+        DWORD nPeriod;
+        DWORD nElapsed;
+        bool bDrawn;
+    };
+    // Under one and a half periods, the half cut to whole milliseconds.
+    const Case cases[] = {{16, 24, false}, {16, 23, true}, {17, 25, false}, {17, 24, true}};
+    for (const Case& c : cases) {
+        RunToPeriod(c.nPeriod);
+        DWORD nBase = pHarness->pFramework->loop.nBase;
+        DWORD nNow = nBase + c.nElapsed;
+        pHarness->clock.SetMilliseconds(nNow);
+        size_t nFirst = pProbe->vecDrawn.size();
+        ASSERT_TRUE(pHarness->RunFrames(1));
+        EXPECT_EQ(DrawnSince(nFirst), std::vector<bool>{c.bDrawn}) << c.nPeriod << " " << c.nElapsed;
+        EXPECT_EQ(pHarness->pFramework->loop.nBase, c.bDrawn ? nNow : nBase + c.nPeriod);
+    }
+}
+
+TEST_F(FrameLoopTest, VerticalSyncThatDoesNotWaitGivesWayToTheTimer)
+{
+    HarnessOptions options;
+    options.bSync = TRUE;
+    Start(options);
+    // Presents return at once; only the 1-ms yields move the clock.
+    ASSERT_TRUE(pHarness->RunFrames(40));
+    EXPECT_EQ(pHarness->pFramework->bSync, 0);
+    EXPECT_NE(pHarness->GetDebugOutput().find("vertical sync does not pace"), std::string::npos);
+    DWORD nBefore = pProbe->vecExecTimes.back();
+    ASSERT_TRUE(pHarness->RunFrames(3));
+    EXPECT_EQ(pProbe->vecExecTimes.back() - nBefore, 50u);
+}
+
+TEST_F(FrameLoopTest, VerticalSyncThatWaitsStays)
+{
+    HarnessOptions options;
+    options.bSync = TRUE;
+    Start(options);
+    pProbe->nAdvanceMs = 16;  // as a present that waits for a 60 Hz display
+    ASSERT_TRUE(pHarness->RunFrames(40));
+    EXPECT_EQ(pHarness->pFramework->bSync, 1);
+}
+
+// When the last task ends, its frame still runs to the end and exactly one quit follows.
+TEST_F(FrameLoopTest, LastTaskEndingQuitsOnceAfterItsFrame)
+{
+    Start();
+    pProbe->nDieAtExec = (int)pProbe->nFrame + 2;
+    DWORD nPresents = pHarness->GetPresentCount();
+    DWORD nFrames = pHarness->RunUntilQuit(100);
+    EXPECT_EQ(nFrames, 3u);
+    EXPECT_FALSE(pHarness->IsRunning());
+    EXPECT_EQ(pHarness->GetPresentCount(), nPresents + 3);
+    EXPECT_EQ(g_bQuitOnNoTask, 0);
+    std::vector<std::string> vecLabels;
+    for (const PhaseMarkerRecord& record : pHarness->pFramework->pMarkers->vecMarkers) {
+        vecLabels.push_back(record.szLabel);
+    }
+    EXPECT_EQ(vecLabels, (std::vector<std::string>{"_", "FW:Present", "FW:ProcEnd", "_OS"}));
+}
+
+TEST_F(FrameLoopTest, UndrawnFrameRunsEveryPhaseButDrawing)
+{
+    Start();
+    RunToPeriod(17);
+    pHarness->clock.dwYieldStep = 0;
+    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 40);
+    DWORD nPresents = pHarness->GetPresentCount();
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(pHarness->GetPresentCount(), nPresents);
+    std::vector<std::string> vecLabels;
+    for (const PhaseMarkerRecord& record : pHarness->pFramework->pMarkers->vecMarkers) {
+        vecLabels.push_back(record.szLabel);
+    }
+    EXPECT_EQ(vecLabels, (std::vector<std::string>{"FW:ProcStart", "FW:TaskExec", "FW:TaskDraw", "FW:ProcScriptLua",
+                                                   "FW:ProcSound", "FW:ProcEnd", "_OS"}));
+}
+
+TEST_F(FrameLoopTest, EscapeAndClosingEndTheLoopWithTasksStillHeld)
+{
+    for (int nWay = 0; nWay < 2; ++nWay) {
+        Start();
+        ASSERT_TRUE(pHarness->RunFrames(5));
+        if (nWay == 0) {
+            pHarness->PressEscape();
+        } else {
+            pHarness->CloseWindow();
+        }
+        EXPECT_EQ(pHarness->RunUntilQuit(100), 0u) << nWay;
+        EXPECT_FALSE(pHarness->IsRunning());
+        EXPECT_EQ(pHarness->GetTaskNames(), std::vector<std::string>{"Probe"});
+        TearDown();
+        pHarness = nullptr;
+    }
+}
+
+TEST_F(FrameLoopTest, FailedPresentEndsTheLoopThenShowsItsBox)
+{
+    Start();
+    D3D9_SetPresentFault(E_FAIL, 2);
+    EXPECT_EQ(pHarness->RunUntilQuit(100), 3u);
+    EXPECT_TRUE(MessageBox_GetRecords().empty());
+    pHarness->FinishLoop();
+    std::vector<MessageBoxRecord> vecBoxes = MessageBox_GetRecords();
+    ASSERT_EQ(vecBoxes.size(), 1u);
+    EXPECT_EQ(vecBoxes[0].strText, "描画環境を維持できなくなったため強制終了します。");
+    EXPECT_EQ(vecBoxes[0].strCaption, "強制終了");
+    EXPECT_EQ(vecBoxes[0].uType, (UINT)MB_ICONERROR);
+    EXPECT_EQ(vecBoxes[0].hWnd, pHarness->GetWindow());
+}
+
+TEST_F(FrameLoopTest, ServicesAreBuiltAroundTheWindow)
+{
+    Start();
+    CFramework* pFramework = pHarness->pFramework;
+    ASSERT_NE(pFramework->pWindow, nullptr);
+    EXPECT_NE(pFramework->pGraphics, nullptr);
+    EXPECT_NE(pFramework->pInput, nullptr);
+    EXPECT_NE(pFramework->pSound, nullptr);
+    ASSERT_NE(pFramework->pScript, nullptr);
+    EXPECT_EQ(pFramework->pScript->bInitialised, 1);
+    EXPECT_NE(pFramework->pDebugText, nullptr);
+    EXPECT_NE(pFramework->pMarkers, nullptr);
+    const std::vector<D3D9CreateDeviceRecord>& vecCreates = D3D9Recording_GetCreateDeviceLog();
+    ASSERT_FALSE(vecCreates.empty());
+    EXPECT_EQ(vecCreates.back().hFocusWindow, pHarness->GetWindow());
+    EXPECT_EQ(pFramework->pInput->GetWindow(), pHarness->GetWindow());
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "harness/harness.h"
+
+#include "framework/game_window.h"
+#include "framework/input/input_manager.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/dinput/dinput_keys.h"
+#include "platform/dsound/dsound_output.h"
+#include "platform/win32/debug_output.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+// No frame of a healthy loop needs more passes than this (at most a period of 1-ms
+// yields plus the messages that arrived meanwhile).
+const DWORD MAX_PASSES_PER_FRAME = 100000;
+
+}  // namespace
+
+CHarness::CHarness(const HarnessOptions& options)
+    : clock(options.nStartMs), pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false),
+      bLoopFinished(false), nStartFrame(0)
+{
+    Clock_Set(&clock);
+    D3D9_SetBackend(D3D9_BACKEND_RECORDING);
+    D3D9Recording_Reset();
+    D3D9_SetPresentFault(0);
+    DInput_UseScriptedBackend(&input);
+    DSound_UseOfflineOutput();
+    Win32_ResetMessageQueue();
+    Win32_ResetWindowClasses();
+    DebugOutput_Clear();
+    MessageBox_ClearRecords();
+    g_nFrameCounter = 0;
+    g_bQuitOnNoTask = 1;
+
+    pFramework = new CFramework(nullptr, "VantorMain", 640, 480, options.bFullScreen, options.bSync, 201);
+    if (GetDevice() != nullptr) {
+        GetDevice()->SetLogEnabled(options.bDeviceLog);
+    }
+    if (options.bKeyboard) {
+        SetUpKeyboard();
+    }
+    pRoot = new CRootTask(pFramework);
+    nStartFrame = g_nFrameCounter;
+}
+
+CHarness::~CHarness()
+{
+    FinishLoop();
+    HWND hWnd = GetWindow();
+    delete pRoot;
+    delete pFramework;
+    // The game leaves its window to the process; many harnesses in one process do not.
+    if (hWnd != nullptr) {
+        DestroyWindow(hWnd);
+    }
+    Win32_ResetMessageQueue();
+    D3D9_SetPresentFault(0);
+    DInput_UseScriptedBackend(nullptr);
+    Clock_Set(nullptr);
+}
+
+void CHarness::SetUpKeyboard()
+{
+    CInputManager* pInput = pFramework->pInput;
+    if (pInput == nullptr || FAILED(pInput->EnumDevices(DI8DEVCLASS_KEYBOARD, DIEDFL_ATTACHEDONLY)) ||
+        pInput->GetDeviceCount() == 0 || FAILED(pInput->CreateDevice(0, 0))) {
+        return;
+    }
+    CInputDevice* pKeyboard = pInput->GetDevice(0);
+    pKeyboard->SetDataFormat(&c_dfDIKeyboard);
+    pKeyboard->SetCooperativeLevel(DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
+}
+
+CTaskList* CHarness::GetTaskList()
+{
+    return pRoot->pTaskList;
+}
+
+void CHarness::AddTask(CTask* pTask)
+{
+    GetTaskList()->Add(CTaskRef(pTask));
+}
+
+bool CHarness::Pass()
+{
+    if (!bRunning) {
+        return false;
+    }
+    if (!bLoopBegun) {
+        pFramework->BeginLoop();
+        bLoopBegun = true;
+    }
+    bRunning = pFramework->RunPass(pRoot);
+    return bRunning;
+}
+
+bool CHarness::RunFrames(DWORD nFrames)
+{
+    DWORD nTarget = g_nFrameCounter + nFrames;
+    DWORD nPasses = 0;
+    DWORD nFrameSeen = g_nFrameCounter;
+    while (g_nFrameCounter != nTarget) {
+        if (!Pass()) {
+            return false;
+        }
+        if (g_nFrameCounter != nFrameSeen) {
+            nFrameSeen = g_nFrameCounter;
+            nPasses = 0;
+        } else if (++nPasses > MAX_PASSES_PER_FRAME) {
+            return false;
+        }
+    }
+    return true;
+}
+
+DWORD CHarness::RunUntilQuit(DWORD nMaxFrames)
+{
+    DWORD nBefore = g_nFrameCounter;
+    for (DWORD i = 0; i < nMaxFrames && RunFrames(1); ++i) {
+    }
+    return g_nFrameCounter - nBefore;
+}
+
+void CHarness::FinishLoop()
+{
+    if (bLoopBegun && !bLoopFinished) {
+        pFramework->EndLoop();
+        bLoopFinished = true;
+    }
+}
+
+void CHarness::SetKey(int nDik, bool bDown)
+{
+    input.SetKey(nDik, bDown);
+}
+
+void CHarness::QueueKey(DWORD nFrame, int nDik, bool bDown)
+{
+    input.QueueKey(nFrame, nDik, bDown);
+}
+
+void CHarness::PressEscape()
+{
+    input.SetKey(DIK_ESCAPE, true);
+    Win32_ScriptKey(GetWindow(), VK_ESCAPE, TRUE);
+}
+
+void CHarness::CloseWindow()
+{
+    Win32_ScriptCloseWindow(GetWindow());
+}
+
+void CHarness::SetFocus(bool bFocused)
+{
+    input.bFocused = bFocused;
+    Win32_ScriptFocus(GetWindow(), bFocused ? TRUE : FALSE);
+}
+
+HWND CHarness::GetWindow() const
+{
+    return pFramework != nullptr && pFramework->pWindow != nullptr ? pFramework->pWindow->hWnd : nullptr;
+}
+
+CD3D9RecordingDevice* CHarness::GetDevice() const
+{
+    return D3D9Recording_GetDevice();
+}
+
+DWORD CHarness::GetPresentCount() const
+{
+    CD3D9RecordingDevice* pDevice = GetDevice();
+    return pDevice != nullptr ? pDevice->CountCalls(D3D9_CALL_PRESENT) : 0;
+}
+
+std::vector<std::string> CHarness::GetTaskNames() const
+{
+    std::vector<std::string> vecNames;
+    for (const CTaskRef& task : pRoot->pTaskList->lstRunning) {
+        vecNames.push_back(task->pszName);
+    }
+    for (const CTaskRef& task : pRoot->pTaskList->lstPending) {
+        vecNames.push_back(task->pszName);
+    }
+    return vecNames;
+}
+
+std::string CHarness::GetDebugOutput() const
+{
+    return DebugOutput_GetText();
+}

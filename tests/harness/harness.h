@@ -1,0 +1,77 @@
+// The headless harness: the whole framework on a scripted clock, scripted window events,
+// the recording graphics device, the scripted input backend and the offline sound
+// output. A test adds tasks, runs the loop frame by frame, injects keys and window
+// events between frames, and reads back the debug output, the device log and the tasks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/framework.h"
+#include "framework/task.h"
+#include "platform/d3d9/d3d9_recording.h"
+#include "platform/dinput/scripted_input.h"
+#include "platform/win32/clock.h"
+
+struct HarnessOptions {
+    BOOL bFullScreen = FALSE;
+    BOOL bSync = FALSE;
+    DWORD nStartMs = 0;
+    // Sets up the keyboard in slot 0 as the program entry does.
+    bool bKeyboard = true;
+    // Keeps the recording device's call log; long runs turn it off.
+    bool bDeviceLog = true;
+};
+
+class CHarness {
+public:
+    explicit CHarness(const HarnessOptions& options = HarnessOptions());
+    ~CHarness();
+
+    CTaskList* GetTaskList();
+    // Takes the task as the program's code does: wrapped in a reference, pending.
+    void AddTask(CTask* pTask);
+
+    // One pass of the loop: a message, a wait, or a frame. False once WM_QUIT came.
+    bool Pass();
+    // Runs until nFrames more frames have run; false when the loop ended first (or
+    // nothing moved for far too long, which a test reports as a hang).
+    bool RunFrames(DWORD nFrames);
+    // Runs until the loop ends or nMaxFrames have run; returns the frames run.
+    DWORD RunUntilQuit(DWORD nMaxFrames);
+    bool IsRunning() const { return bRunning; }
+    // What the loop does after WM_QUIT (the failed-present box among it); once.
+    void FinishLoop();
+
+    // Keys on the scripted keyboard: from the next frame on, or at a frame counted from
+    // the harness's start (the keyboard is read once per frame).
+    void SetKey(int nDik, bool bDown);
+    void QueueKey(DWORD nFrame, int nDik, bool bDown);
+    // Escape and closing reach the window procedure as window messages.
+    void PressEscape();
+    void CloseWindow();
+    void SetFocus(bool bFocused);
+
+    HWND GetWindow() const;
+    CD3D9RecordingDevice* GetDevice() const;
+    DWORD GetPresentCount() const;
+    DWORD GetFramesRun() const { return g_nFrameCounter - nStartFrame; }
+    std::vector<std::string> GetTaskNames() const;
+    std::string GetDebugOutput() const;
+
+    CScriptedClock clock;
+    CScriptedInput input;
+    CFramework* pFramework;
+    CRootTask* pRoot;
+
+private:
+    void SetUpKeyboard();
+
+    bool bRunning;
+    bool bLoopBegun;
+    bool bLoopFinished;
+    DWORD nStartFrame;
+
+    CHarness(const CHarness&) = delete;
+    CHarness& operator=(const CHarness&) = delete;
+};
