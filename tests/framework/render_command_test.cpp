@@ -1,0 +1,201 @@
+#include "framework/render_command.h"
+
+#include <vector>
+
+#include "framework/command_list.h"
+#include "framework/recording_device_fixture.h"
+
+namespace {
+
+class RenderCommandTest : public RecordingDeviceTest {
+protected:
+    void QueueFvf(DWORD nKey, DWORD nFVF)
+    {
+        CSetFvfCommand command;
+        command.nSortKey = nKey;
+        command.nFVF = nFVF;
+        device.GetCommandList()->Add(command);
+    }
+
+    std::vector<DWORD> FvfOrder() const
+    {
+        std::vector<DWORD> order;
+        for (const D3D9Call& call : pRec->GetCalls()) {
+            if (call.eCall == D3D9_CALL_SETFVF) {
+                order.push_back(call.anArg[0]);
+            }
+        }
+        return order;
+    }
+};
+
+TEST_F(RenderCommandTest, RunsInAscendingKeyAndEqualKeysInQueueOrder)
+{
+    Create();
+    QueueFvf(5, 1);
+    QueueFvf(3, 2);
+    QueueFvf(4, 3);
+    QueueFvf(3, 4);
+    QueueFvf(0x80000000u, 5);
+    QueueFvf(0x7FFFFFFFu, 6);
+    device.GetCommandList()->Execute(&device);
+    EXPECT_EQ(FvfOrder(), (std::vector<DWORD>{2, 4, 3, 1, 6, 5}));
+    EXPECT_TRUE(device.GetCommandList()->vecCommands.empty());
+}
+
+TEST_F(RenderCommandTest, AddQueuesACopySoTheCallerCanReuseItsCommand)
+{
+    Create();
+    CDrawCommand draw;
+    draw.nPrimType = D3DPT_TRIANGLESTRIP;
+    draw.vecVertices.resize(4);
+    draw.vecVertices[0].fX = 1.0f;
+    device.GetCommandList()->Add(draw);
+    draw.vecVertices[0].fX = 2.0f;
+    draw.vecVertices.resize(6);
+    device.GetCommandList()->Add(draw);
+    draw.vecVertices.clear();
+    device.GetCommandList()->Execute(&device);
+
+    const auto& draws = pRec->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].nPrimitiveCount, 2u);
+    EXPECT_EQ(draws[0].GetVertex<ScreenVertex>(0).fX, 1.0f);
+    EXPECT_EQ(draws[1].nPrimitiveCount, 4u);
+    EXPECT_EQ(draws[1].GetVertex<ScreenVertex>(0).fX, 2.0f);
+    EXPECT_EQ(draws[1].nStride, 32u);
+}
+
+TEST_F(RenderCommandTest, ClearDropsQueuedCommandsUnrun)
+{
+    Create();
+    QueueFvf(0, 1);
+    device.GetCommandList()->Clear();
+    device.GetCommandList()->Execute(&device);
+    EXPECT_TRUE(pRec->GetCalls().empty());
+}
+
+TEST_F(RenderCommandTest, PrimitiveCounts)
+{
+    struct Case {
+        D3DPRIMITIVETYPE nType;
+        DWORD nCount;
+        LONG nExpected;
+    };
+    const Case aCases[] = {
+        {D3DPT_POINTLIST, 5, 5},     {D3DPT_LINELIST, 5, 2},      {D3DPT_LINESTRIP, 5, 4},
+        {D3DPT_TRIANGLELIST, 7, 2},  {D3DPT_TRIANGLESTRIP, 6, 4}, {D3DPT_TRIANGLEFAN, 6, 4},
+        {D3DPT_TRIANGLESTRIP, 1, -1}, {D3DPT_TRIANGLELIST, 2, 0}, {(D3DPRIMITIVETYPE)0, 9, 0},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_EQ(GetPrimitiveCount(c.nType, c.nCount), c.nExpected) << c.nType << " " << c.nCount;
+        EXPECT_EQ(CDrawCommand::GetPrimitiveCount(c.nType, c.nCount), c.nExpected);
+    }
+}
+
+TEST_F(RenderCommandTest, DrawsTooShortForOnePrimitiveAreSkipped)
+{
+    Create();
+    CDrawCommand strip;
+    strip.nPrimType = D3DPT_TRIANGLESTRIP;
+    strip.vecVertices.resize(1);
+    EXPECT_EQ(strip.Execute(&device), D3D_OK);
+    CDrawCommand empty;
+    EXPECT_EQ(empty.Execute(&device), D3D_OK);
+    CIndexedDrawCommand indexed;
+    indexed.vecVertices.resize(3);
+    indexed.vecIndices = {0, 1};
+    EXPECT_EQ(indexed.Execute(&device), D3D_OK);
+    EXPECT_TRUE(pRec->GetDraws().empty());
+
+    // A list of 7 vertices draws two triangles; the seventh is ignored.
+    CDrawCommand list;
+    list.vecVertices.resize(7);
+    EXPECT_EQ(list.Execute(&device), D3D_OK);
+    ASSERT_EQ(pRec->GetDraws().size(), 1u);
+    EXPECT_EQ(pRec->GetDraws()[0].nPrimitiveCount, 2u);
+}
+
+TEST_F(RenderCommandTest, IndexedDrawPassesVerticesAndIndices)
+{
+    Create();
+    CIndexedDrawCommand indexed;
+    indexed.vecVertices.resize(4);
+    indexed.vecIndices = {0, 1, 2, 2, 1, 3, 3};
+    EXPECT_EQ(indexed.Execute(&device), D3D_OK);
+    ASSERT_EQ(pRec->GetDraws().size(), 1u);
+    const D3D9Draw& draw = pRec->GetDraws()[0];
+    EXPECT_TRUE(draw.bIndexed);
+    EXPECT_EQ(draw.nPrimitiveCount, 2u);
+    EXPECT_EQ(draw.nMinVertexIndex, 0u);
+    EXPECT_EQ(draw.nNumVertices, 4u);
+    EXPECT_EQ(draw.nStride, 32u);
+
+    // An index past the vertices would read outside them.
+    indexed.vecIndices = {0, 1, 4};
+    EXPECT_EQ(indexed.Execute(&device), D3DERR_INVALIDCALL);
+    EXPECT_EQ(pRec->GetDraws().size(), 1u);
+}
+
+TEST_F(RenderCommandTest, TextureListStopsAtTheFirstFailure)
+{
+    Create();
+    CTextureListCommand textures;
+    textures.vecTextures = {{0, -1}, {1, 999}, {2, -1}};
+    EXPECT_EQ(textures.Execute(&device), E_FAIL);
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETTEXTURE), 1u);
+
+    CTextureListCommand none;
+    EXPECT_EQ(none.Execute(&device), D3D_OK);
+}
+
+TEST_F(RenderCommandTest, StateBlockSetsRenderThenStageThenSamplerStates)
+{
+    Create();
+    CStateBlockCommand block;
+    block.vecSamplerStates = {{0, D3DSAMP_MINFILTER, D3DTEXF_NONE}};
+    block.vecStageStates = {{1, D3DTSS_COLOROP, D3DTOP_ADD}};
+    block.vecRenderStates = {{D3DRS_ALPHAREF, 8}, {D3DRS_ZWRITEENABLE, TRUE}};
+    EXPECT_EQ(block.Execute(&device), D3D_OK);
+    std::vector<D3D9_CALL> order;
+    for (const D3D9Call& call : pRec->GetCalls()) {
+        order.push_back(call.eCall);
+    }
+    // ZWRITEENABLE is already TRUE, so the cache skips it.
+    EXPECT_EQ(order, (std::vector<D3D9_CALL>{D3D9_CALL_SETRENDERSTATE, D3D9_CALL_SETTEXTURESTAGESTATE,
+                                             D3D9_CALL_SETSAMPLERSTATE}));
+    EXPECT_EQ(pRec->GetState().anSampler[0][D3DSAMP_MINFILTER], (DWORD)D3DTEXF_NONE);
+
+    CStateBlockCommand empty;
+    pRec->ClearLog();
+    EXPECT_EQ(empty.Execute(&device), D3D_OK);
+    EXPECT_TRUE(pRec->GetCalls().empty());
+}
+
+TEST_F(RenderCommandTest, StateBlockStopsAtTheFirstFailure)
+{
+    Create();
+    pRec->SetCallResult(D3D9_CALL_SETRENDERSTATE, D3DERR_INVALIDCALL);
+    CStateBlockCommand block;
+    block.vecRenderStates = {{D3DRS_ALPHAREF, 8}, {D3DRS_ALPHAREF + 1, 5}};
+    block.vecStageStates = {{1, D3DTSS_COLOROP, D3DTOP_ADD}};
+    EXPECT_EQ(block.Execute(&device), D3DERR_INVALIDCALL);
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETRENDERSTATE), 1u);
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETTEXTURESTAGESTATE), 0u);
+}
+
+TEST_F(RenderCommandTest, AFailingCommandDoesNotStopTheList)
+{
+    Create();
+    CTextureListCommand bad;
+    bad.vecTextures = {{0, 999}};
+    device.GetCommandList()->Add(bad);
+    QueueFvf(1, FVF_SCREENVERTEX);
+    CSetVertexShaderCommand shader;
+    device.GetCommandList()->Add(shader);
+    device.GetCommandList()->Execute(&device);
+    EXPECT_EQ(FvfOrder(), (std::vector<DWORD>{FVF_SCREENVERTEX}));
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETVERTEXSHADER), 1u);
+}
+
+} // namespace

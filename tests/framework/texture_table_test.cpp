@@ -1,0 +1,154 @@
+#include "framework/texture_table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/recording_device_fixture.h"
+
+namespace {
+
+// A 2x2 A8R8G8B8 DDS file.
+std::string WriteTinyDds(const char* pszName)
+{
+    DWORD aHeader[32] = {};
+    aHeader[0] = 0x20534444; // "DDS "
+    aHeader[1] = 124;
+    aHeader[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x8;
+    aHeader[3] = 2;     // height
+    aHeader[4] = 2;     // width
+    aHeader[5] = 2 * 4; // pitch
+    aHeader[19] = 32;
+    aHeader[20] = 0x40 | 0x1;
+    aHeader[22] = 32;
+    aHeader[23] = 0x00FF0000;
+    aHeader[24] = 0x0000FF00;
+    aHeader[25] = 0x000000FF;
+    aHeader[26] = 0xFF000000;
+    aHeader[27] = 0x1000;
+    const DWORD anTexels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
+    std::string strPath = ::testing::TempDir() + pszName;
+    FILE* pFile = std::fopen(strPath.c_str(), "wb");
+    EXPECT_NE(pFile, nullptr);
+    std::fwrite(aHeader, sizeof(aHeader), 1, pFile);
+    std::fwrite(anTexels, sizeof(anTexels), 1, pFile);
+    std::fclose(pFile);
+    return strPath;
+}
+
+class TextureTableTest : public RecordingDeviceTest {
+protected:
+    void SetUp() override
+    {
+        RecordingDeviceTest::SetUp();
+        strFile = WriteTinyDds("texture_table_test.dds");
+        Create();
+        pTable = device.GetTextureTable();
+    }
+
+    HRESULT Load(DWORD nSlot, const char* pszFile = nullptr)
+    {
+        return pTable->Load(pszFile ? pszFile : strFile.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                            D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, nSlot);
+    }
+
+    // Takes an extra reference, so a test can see when the table lets go of its own.
+    IDirect3DTexture9* Hold(DWORD nSlot)
+    {
+        IDirect3DTexture9* p = pTable->GetSlot(nSlot)->pTexture;
+        p->AddRef();
+        return p;
+    }
+
+    std::string strFile;
+    CTextureTable* pTable = nullptr;
+};
+
+TEST_F(TextureTableTest, SlotsOutsideTheTableGiveNullAndEFail)
+{
+    EXPECT_NE(pTable->GetSlot(0), nullptr);
+    EXPECT_NE(pTable->GetSlot(255), nullptr);
+    EXPECT_EQ(pTable->GetSlot(256), nullptr);
+    EXPECT_EQ(pTable->GetSlot(0xFFFFFFFF), nullptr);
+    EXPECT_EQ(Load(256), E_FAIL);
+    EXPECT_EQ(pTable->Release(256), E_FAIL);
+    EXPECT_EQ(pTable->SetTexture(0, 0xFFFFFFFF), E_FAIL);
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_CREATETEXTURE), 0u);
+}
+
+TEST_F(TextureTableTest, LoadReleaseAndReleaseAgain)
+{
+    EXPECT_EQ(pTable->Release(32), E_FAIL);
+    EXPECT_EQ(Load(32), D3D_OK);
+    CTextureSlot* pSlot = pTable->GetSlot(32);
+    ASSERT_NE(pSlot->pTexture, nullptr);
+    EXPECT_EQ(pSlot->nId, -1);
+    D3DSURFACE_DESC desc;
+    ASSERT_EQ(pSlot->pTexture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Width, 2u);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+
+    EXPECT_EQ(pTable->Release(32), 0);
+    EXPECT_EQ(pSlot->pTexture, nullptr);
+    EXPECT_EQ(pTable->Release(32), E_FAIL);
+}
+
+TEST_F(TextureTableTest, MissingFileLeavesTheSlotEmpty)
+{
+    EXPECT_TRUE(FAILED(Load(40, "data/no_such_file.dds")));
+    EXPECT_EQ(pTable->GetSlot(40)->pTexture, nullptr);
+}
+
+TEST_F(TextureTableTest, SetTextureOnAnEmptySlotBindsNone)
+{
+    EXPECT_EQ(pTable->SetTexture(0, 17), D3D_OK);
+    EXPECT_EQ(pRec->GetState().apTexture[0], nullptr);
+    ASSERT_EQ(Load(17), D3D_OK);
+    EXPECT_EQ(device.SetTexture(0, 17), D3D_OK);
+    EXPECT_EQ(pRec->GetState().apTexture[0], pTable->GetSlot(17)->pTexture);
+}
+
+TEST_F(TextureTableTest, LoadingOverATextureReleasesTheOldOne)
+{
+    ASSERT_EQ(Load(16), D3D_OK);
+    IDirect3DTexture9* pOld = Hold(16);
+    ASSERT_EQ(Load(16), D3D_OK);
+    EXPECT_NE(pTable->GetSlot(16)->pTexture, pOld);
+    EXPECT_EQ(pOld->Release(), 0u);
+}
+
+TEST_F(TextureTableTest, DeletingTheTableReleasesEveryTexture)
+{
+    ASSERT_EQ(Load(32), D3D_OK);
+    ASSERT_EQ(Load(255), D3D_OK);
+    IDirect3DTexture9* p32 = Hold(32);
+    IDirect3DTexture9* p255 = Hold(255);
+    device.Release();
+    EXPECT_EQ(p32->Release(), 0u);
+    EXPECT_EQ(p255->Release(), 0u);
+}
+
+TEST_F(TextureTableTest, SlotsMovedByTheTableStillReleaseOnce)
+{
+    ASSERT_EQ(Load(32), D3D_OK);
+    IDirect3DTexture9* p = Hold(32);
+    // Growing the vector moves every slot; a copied slot would release twice.
+    pTable->slots.resize(4096);
+    EXPECT_EQ(pTable->GetSlot(32)->pTexture, p);
+    pTable->ReleaseAll();
+    EXPECT_EQ(pTable->GetSlot(0), nullptr);
+    EXPECT_EQ(Load(0), E_FAIL);
+    EXPECT_EQ(p->Release(), 0u);
+}
+
+TEST_F(TextureTableTest, AuxTablesHaveSixteenSlots)
+{
+    EXPECT_NE(device.pAuxTable->GetSlot(15), nullptr);
+    EXPECT_EQ(device.pAuxTable->GetSlot(16), nullptr);
+    EXPECT_NE(device.pAuxPairTable->GetSlot(15), nullptr);
+    EXPECT_EQ(device.pAuxPairTable->GetSlot(16), nullptr);
+    EXPECT_EQ(device.pAuxTable->GetSlot(3)->nId, -1);
+}
+
+} // namespace
