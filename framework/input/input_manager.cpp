@@ -48,7 +48,7 @@ HRESULT CInputDevice::SetCooperativeLevel(DWORD dwFlags)
     if (pDevice == nullptr) {
         return DIERR_INVALIDPARAM;
     }
-    return pDevice->SetCooperativeLevel(pOwner->GetWindow(), dwFlags);
+    return pDevice->SetCooperativeLevel(pOwner != nullptr ? pOwner->GetWindow() : nullptr, dwFlags);
 }
 
 BYTE* CInputDevice::GetState() { return state.data(); }
