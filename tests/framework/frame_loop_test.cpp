@@ -79,10 +79,32 @@ protected:
     {
         return std::vector<bool>(pProbe->vecDrawn.begin() + (long)nFirst, pProbe->vecDrawn.end());
     }
+    std::vector<std::string> MarkerLabels() const
+    {
+        std::vector<std::string> vecLabels;
+        for (const PhaseMarkerRecord& record : pHarness->pFramework->pMarkers->vecMarkers) {
+            vecLabels.push_back(record.szLabel);
+        }
+        return vecLabels;
+    }
+    // At the next frame of the given period, the clock jumps nElapsed past the base and
+    // then stands still; returns which of the next nFrames frames were drawn.
+    std::vector<bool> RunLate(DWORD nPeriod, DWORD nElapsed, DWORD nFrames)
+    {
+        pHarness->clock.dwYieldStep = 1;
+        RunToPeriod(nPeriod);
+        pHarness->clock.dwYieldStep = 0;
+        nLateBase = pHarness->pFramework->loop.nBase;
+        pHarness->clock.SetMilliseconds(nLateBase + nElapsed);
+        size_t nFirst = pProbe->vecDrawn.size();
+        EXPECT_TRUE(pHarness->RunFrames(nFrames));
+        return DrawnSince(nFirst);
+    }
 
     CHarness* pHarness = nullptr;
     CProbeTask* pProbe = nullptr;
     CTaskRef probeRef;
+    DWORD nLateBase = 0;
 };
 
 TEST_F(FrameLoopTest, PunctualLoopDrawsSixtyFramesPerSecond)
@@ -115,29 +137,27 @@ TEST_F(FrameLoopTest, TimerWrapKeepsTheRhythm)
 
 // Time stands still during the frames themselves, so the elapsed times are the ones
 // a late loop sees: 57 at a 17-ms frame, then 40, then 23 at a 16-ms frame.
-TEST_F(FrameLoopTest, LateLoopCatchesUpWithUndrawnFrames)
+TEST_F(FrameLoopTest, TimerPacedLateFrames)
 {
     Start();
-    RunToPeriod(17);
-    pHarness->clock.dwYieldStep = 0;
-    DWORD nBase = pHarness->pFramework->loop.nBase;
-    pHarness->clock.SetMilliseconds(nBase + 57);
-    size_t nFirst = pProbe->vecDrawn.size();
-    ASSERT_TRUE(pHarness->RunFrames(3));
-    EXPECT_EQ(DrawnSince(nFirst), (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(pHarness->pFramework->loop.nBase, nBase + 17 + 17 + 16);
-}
-
-TEST_F(FrameLoopTest, FrameTwoPeriodsLateIsUndrawn)
-{
-    Start();
-    RunToPeriod(17);
-    pHarness->clock.dwYieldStep = 0;
-    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 34);
-    size_t nFirst = pProbe->vecDrawn.size();
-    ASSERT_TRUE(pHarness->RunFrames(2));
-    // 34 is not under two 17-ms periods; the next frame, 17 ms after the new base, is.
-    EXPECT_EQ(DrawnSince(nFirst), (std::vector<bool>{false, true}));
+    struct Case {
+        DWORD nPeriod;
+        DWORD nElapsed;
+        std::vector<bool> vecDrawn;
+        DWORD nBaseMoved;
+    };
+    const Case cases[] = {
+        {17, 57, {false, false, true}, 17 + 17 + 16},
+        // Two whole periods late is undrawn; the next frame, on time again, is drawn.
+        {17, 34, {false, true}, 17 + 17},
+        // Exactly ten seconds is an ordinary late frame.
+        {16, 10000, {false}, 16},
+    };
+    for (const Case& c : cases) {
+        std::vector<bool> vecDrawn = RunLate(c.nPeriod, c.nElapsed, (DWORD)c.vecDrawn.size());
+        EXPECT_EQ(vecDrawn, c.vecDrawn) << c.nElapsed;
+        EXPECT_EQ(pHarness->pFramework->loop.nBase - nLateBase, c.nBaseMoved) << c.nElapsed;
+    }
 }
 
 TEST_F(FrameLoopTest, StallOverTenSecondsRestartsTheClock)
@@ -155,26 +175,12 @@ TEST_F(FrameLoopTest, StallOverTenSecondsRestartsTheClock)
     EXPECT_EQ(pProbe->vecExecTimes.back() - (nBase + 10001), 17u);
 }
 
-TEST_F(FrameLoopTest, StallOfExactlyTenSecondsCatchesUp)
-{
-    Start();
-    RunToPeriod(16);
-    pHarness->clock.dwYieldStep = 0;
-    DWORD nBase = pHarness->pFramework->loop.nBase;
-    pHarness->clock.SetMilliseconds(nBase + 10000);
-    size_t nFirst = pProbe->vecDrawn.size();
-    ASSERT_TRUE(pHarness->RunFrames(1));
-    EXPECT_EQ(DrawnSince(nFirst), std::vector<bool>{false});
-    EXPECT_EQ(pHarness->pFramework->loop.nBase, nBase + 16);
-}
-
 TEST_F(FrameLoopTest, VerticalSyncThresholds)
 {
     HarnessOptions options;
     options.bSync = TRUE;
     Start(options);
     ASSERT_EQ(pHarness->pFramework->bSync, 1);
-    pHarness->clock.dwYieldStep = 0;
     struct Case {
         DWORD nPeriod;
         DWORD nElapsed;
@@ -183,14 +189,8 @@ TEST_F(FrameLoopTest, VerticalSyncThresholds)
     // Under one and a half periods, the half cut to whole milliseconds.
     const Case cases[] = {{16, 24, false}, {16, 23, true}, {17, 25, false}, {17, 24, true}};
     for (const Case& c : cases) {
-        RunToPeriod(c.nPeriod);
-        DWORD nBase = pHarness->pFramework->loop.nBase;
-        DWORD nNow = nBase + c.nElapsed;
-        pHarness->clock.SetMilliseconds(nNow);
-        size_t nFirst = pProbe->vecDrawn.size();
-        ASSERT_TRUE(pHarness->RunFrames(1));
-        EXPECT_EQ(DrawnSince(nFirst), std::vector<bool>{c.bDrawn}) << c.nPeriod << " " << c.nElapsed;
-        EXPECT_EQ(pHarness->pFramework->loop.nBase, c.bDrawn ? nNow : nBase + c.nPeriod);
+        EXPECT_EQ(RunLate(c.nPeriod, c.nElapsed, 1), std::vector<bool>{c.bDrawn}) << c.nPeriod << " " << c.nElapsed;
+        EXPECT_EQ(pHarness->pFramework->loop.nBase, c.bDrawn ? nLateBase + c.nElapsed : nLateBase + c.nPeriod);
     }
 }
 
@@ -229,27 +229,16 @@ TEST_F(FrameLoopTest, LastTaskEndingQuitsOnceAfterItsFrame)
     EXPECT_FALSE(pHarness->IsRunning());
     EXPECT_EQ(pHarness->GetPresentCount(), nPresents + 3);
     EXPECT_EQ(g_bQuitOnNoTask, 0);
-    std::vector<std::string> vecLabels;
-    for (const PhaseMarkerRecord& record : pHarness->pFramework->pMarkers->vecMarkers) {
-        vecLabels.push_back(record.szLabel);
-    }
-    EXPECT_EQ(vecLabels, (std::vector<std::string>{"_", "FW:Present", "FW:ProcEnd", "_OS"}));
+    EXPECT_EQ(MarkerLabels(), (std::vector<std::string>{"_", "FW:Present", "FW:ProcEnd", "_OS"}));
 }
 
 TEST_F(FrameLoopTest, UndrawnFrameRunsEveryPhaseButDrawing)
 {
     Start();
-    RunToPeriod(17);
-    pHarness->clock.dwYieldStep = 0;
-    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 40);
     DWORD nPresents = pHarness->GetPresentCount();
-    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(RunLate(17, 40, 1), std::vector<bool>{false});
     EXPECT_EQ(pHarness->GetPresentCount(), nPresents);
-    std::vector<std::string> vecLabels;
-    for (const PhaseMarkerRecord& record : pHarness->pFramework->pMarkers->vecMarkers) {
-        vecLabels.push_back(record.szLabel);
-    }
-    EXPECT_EQ(vecLabels, (std::vector<std::string>{"FW:ProcStart", "FW:TaskExec", "FW:TaskDraw", "FW:ProcScriptLua",
+    EXPECT_EQ(MarkerLabels(), (std::vector<std::string>{"FW:ProcStart", "FW:TaskExec", "FW:TaskDraw", "FW:ProcScriptLua",
                                                    "FW:ProcSound", "FW:ProcEnd", "_OS"}));
 }
 
