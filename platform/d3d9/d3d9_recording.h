@@ -6,30 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/d3d9/d3d9.h"
-
-#define D3D9_RENDER_STATE_COUNT 210
-#define D3D9_STAGE_COUNT 8
-#define D3D9_STAGE_STATE_COUNT 33
-#define D3D9_SAMPLER_COUNT 16
-#define D3D9_SAMPLER_STATE_COUNT 14
-
-// The device's state machine. Undefined state numbers hold 0 and fail to read or set.
-struct D3D9DeviceState {
-    DWORD anRender[D3D9_RENDER_STATE_COUNT];
-    DWORD anTextureStage[D3D9_STAGE_COUNT][D3D9_STAGE_STATE_COUNT];
-    DWORD anSampler[D3D9_SAMPLER_COUNT][D3D9_SAMPLER_STATE_COUNT];
-    // Identity only: a snapshot holds no reference.
-    IDirect3DBaseTexture9* apTexture[D3D9_SAMPLER_COUNT];
-    DWORD nFVF;
-    IDirect3DVertexShader9* pVertexShader;
-};
-
-// The state of a freshly created device (depth buffer on, as EnableAutoDepthStencil asks).
-void D3D9_GetDefaultState(D3D9DeviceState* pState);
-bool D3D9_IsRenderStateDefined(DWORD nState);
-bool D3D9_IsTextureStageStateDefined(DWORD nType);
-bool D3D9_IsSamplerStateDefined(DWORD nType);
+#include "platform/d3d9/d3d9_device_base.h"
 
 enum D3D9_CALL {
     D3D9_CALL_GETDEVICECAPS,
@@ -96,12 +73,10 @@ struct D3D9CreateDeviceRecord {
     HRESULT hr;
 };
 
-class CD3D9RecordingDevice : public IDirect3DDevice9 {
+class CD3D9RecordingDevice : public CD3D9DeviceBase {
 public:
     explicit CD3D9RecordingDevice(const D3DCAPS9& caps);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT GetDeviceCaps(D3DCAPS9* pCaps) override;
     BOOL ShowCursor(BOOL bShow) override;
     HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
@@ -112,17 +87,11 @@ public:
     HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
                     const RGNDATA* pDirtyRegion) override;
     HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
-    HRESULT GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override;
     HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
-    HRESULT GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) override;
     HRESULT SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override;
-    HRESULT GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override;
     HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override;
-    HRESULT GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override;
     HRESULT SetVertexShader(IDirect3DVertexShader9* pShader) override;
-    HRESULT GetVertexShader(IDirect3DVertexShader9** ppShader) override;
     HRESULT SetFVF(DWORD FVF) override;
-    HRESULT GetFVF(DWORD* pFVF) override;
     HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount, const void* pVertexStreamZeroData,
                             UINT VertexStreamZeroStride) override;
     HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex, UINT NumVertices,
@@ -133,12 +102,7 @@ public:
     const std::vector<D3D9Call>& GetCalls() const { return vecCalls; }
     const std::vector<D3D9Draw>& GetDraws() const { return vecDraws; }
     UINT CountCalls(D3D9_CALL eCall) const;
-    UINT GetReadCount() const { return nReads; }
     void ClearLog();
-    const D3D9DeviceState& GetState() const { return state; }
-    BOOL IsInScene() const { return bInScene; }
-    BOOL IsCursorShown() const { return bCursorShown; }
-    UINT GetRefCount() const { return nRefCount; }
     // How CreateDevice made this device (zeroed for a device made directly).
     D3D9CreateDeviceRecord creation;
 
@@ -154,12 +118,6 @@ private:
     HRESULT Record(D3D9_CALL eCall, DWORD a0, DWORD a1, DWORD a2, const void* pObject, HRESULT hr);
     HRESULT RecordDraw(D3D9Draw&& draw, D3D9_CALL eCall);
 
-    ULONG nRefCount;
-    D3DCAPS9 caps;
-    D3D9DeviceState state;
-    BOOL bInScene;
-    BOOL bCursorShown;
-    UINT nReads;
     HRESULT ahrForced[D3D9_CALL_COUNT];
     std::vector<D3D9Call> vecCalls;
     std::vector<D3D9Draw> vecDraws;
@@ -174,9 +132,6 @@ struct D3D9RecordingOptions {
     // The next this many CreateDevice calls fail with D3DERR_NOTAVAILABLE.
     UINT nFailCreateDevice;
 };
-
-// The caps every backend reports unless a test sets others.
-D3DCAPS9 D3D9_GetDefaultCaps();
 
 D3D9RecordingOptions& D3D9Recording_GetOptions();
 // Options back to their defaults (caps as above, a 1920x1080 X8R8G8B8 60 Hz desktop)

@@ -14,38 +14,16 @@ CD3D9RecordingDevice* D3D9Recording_GetDevice()
 }
 
 CD3D9RecordingDevice::CD3D9RecordingDevice(const D3DCAPS9& caps)
-    : creation(), nRefCount(1), caps(caps), bInScene(FALSE), bCursorShown(TRUE), nReads(0), ahrForced(),
-      bLogEnabled(true)
+    : CD3D9DeviceBase(caps), creation(), ahrForced(), bLogEnabled(true)
 {
-    D3D9_GetDefaultState(&state);
     g_pLastDevice = this;
 }
 
 CD3D9RecordingDevice::~CD3D9RecordingDevice()
 {
-    for (IDirect3DBaseTexture9*& pTexture : state.apTexture) {
-        if (pTexture) {
-            pTexture->Release();
-            pTexture = nullptr;
-        }
-    }
     if (g_pLastDevice == this) {
         g_pLastDevice = nullptr;
     }
-}
-
-ULONG CD3D9RecordingDevice::AddRef()
-{
-    return ++nRefCount;
-}
-
-ULONG CD3D9RecordingDevice::Release()
-{
-    ULONG nLeft = --nRefCount;
-    if (nLeft == 0) {
-        delete this;
-    }
-    return nLeft;
 }
 
 UINT CD3D9RecordingDevice::CountCalls(D3D9_CALL eCall) const
@@ -81,17 +59,12 @@ HRESULT CD3D9RecordingDevice::Record(D3D9_CALL eCall, DWORD a0, DWORD a1, DWORD 
 
 HRESULT CD3D9RecordingDevice::GetDeviceCaps(D3DCAPS9* pCaps)
 {
-    if (!pCaps) {
-        return Record(D3D9_CALL_GETDEVICECAPS, 0, 0, 0, nullptr, D3DERR_INVALIDCALL);
-    }
-    *pCaps = caps;
-    return Record(D3D9_CALL_GETDEVICECAPS, 0, 0, 0, nullptr, D3D_OK);
+    return Record(D3D9_CALL_GETDEVICECAPS, 0, 0, 0, nullptr, CD3D9DeviceBase::GetDeviceCaps(pCaps));
 }
 
 BOOL CD3D9RecordingDevice::ShowCursor(BOOL bShow)
 {
-    BOOL bWas = bCursorShown;
-    bCursorShown = bShow ? TRUE : FALSE;
+    BOOL bWas = CD3D9DeviceBase::ShowCursor(bShow);
     Record(D3D9_CALL_SHOWCURSOR, (DWORD)bShow, 0, 0, nullptr, D3D_OK);
     return bWas;
 }
@@ -106,10 +79,8 @@ HRESULT CD3D9RecordingDevice::CreateTexture(UINT Width, UINT Height, UINT Levels
         hr = D3DERR_INVALIDCALL;
     } else if (hr == D3D_OK) {
         *ppTexture = nullptr;
-        if (Width == 0 || Height == 0 || Width > caps.MaxTextureWidth || Height > caps.MaxTextureHeight ||
-            Levels > 1 || Format != D3DFMT_A8R8G8B8) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
+        hr = CheckCreateTexture(Width, Height, Levels, Format);
+        if (SUCCEEDED(hr)) {
             *ppTexture = new CD3D9Texture(Width, Height, Pool, nullptr);
         }
     }
@@ -120,11 +91,7 @@ HRESULT CD3D9RecordingDevice::BeginScene()
 {
     HRESULT hr = ahrForced[D3D9_CALL_BEGINSCENE];
     if (hr == D3D_OK) {
-        if (bInScene) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
-            bInScene = TRUE;
-        }
+        hr = CD3D9DeviceBase::BeginScene();
     }
     return Record(D3D9_CALL_BEGINSCENE, 0, 0, 0, nullptr, hr);
 }
@@ -133,11 +100,7 @@ HRESULT CD3D9RecordingDevice::EndScene()
 {
     HRESULT hr = ahrForced[D3D9_CALL_ENDSCENE];
     if (hr == D3D_OK) {
-        if (!bInScene) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
-            bInScene = FALSE;
-        }
+        hr = CD3D9DeviceBase::EndScene();
     }
     return Record(D3D9_CALL_ENDSCENE, 0, 0, 0, nullptr, hr);
 }
@@ -147,9 +110,8 @@ HRESULT CD3D9RecordingDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Fl
 {
     (void)Stencil;
     HRESULT hr = ahrForced[D3D9_CALL_CLEAR];
-    // The depth buffer is D16: there is no stencil to clear.
-    if (hr == D3D_OK && ((Count > 0 && !pRects) || (Flags & D3DCLEAR_STENCIL) || Z < 0.0f || Z > 1.0f)) {
-        hr = D3DERR_INVALIDCALL;
+    if (hr == D3D_OK) {
+        hr = CheckClear(Count, pRects, Flags, Z);
     }
     Record(D3D9_CALL_CLEAR, Count, Flags, Color, nullptr, hr);
     if (bLogEnabled) {
@@ -176,143 +138,54 @@ HRESULT CD3D9RecordingDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Val
 {
     HRESULT hr = ahrForced[D3D9_CALL_SETRENDERSTATE];
     if (hr == D3D_OK) {
-        if (!D3D9_IsRenderStateDefined((DWORD)State)) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
-            state.anRender[State] = Value;
-        }
+        hr = CD3D9DeviceBase::SetRenderState(State, Value);
     }
     return Record(D3D9_CALL_SETRENDERSTATE, (DWORD)State, Value, 0, nullptr, hr);
-}
-
-HRESULT CD3D9RecordingDevice::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue)
-{
-    ++nReads;
-    if (!pValue || !D3D9_IsRenderStateDefined((DWORD)State)) {
-        return D3DERR_INVALIDCALL;
-    }
-    *pValue = state.anRender[State];
-    return D3D_OK;
 }
 
 HRESULT CD3D9RecordingDevice::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value)
 {
     HRESULT hr = ahrForced[D3D9_CALL_SETTEXTURESTAGESTATE];
     if (hr == D3D_OK) {
-        if (Stage >= D3D9_STAGE_COUNT || !D3D9_IsTextureStageStateDefined((DWORD)Type)) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
-            state.anTextureStage[Stage][Type] = Value;
-        }
+        hr = CD3D9DeviceBase::SetTextureStageState(Stage, Type, Value);
     }
     return Record(D3D9_CALL_SETTEXTURESTAGESTATE, Stage, (DWORD)Type, Value, nullptr, hr);
-}
-
-HRESULT CD3D9RecordingDevice::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue)
-{
-    ++nReads;
-    if (!pValue || Stage >= D3D9_STAGE_COUNT || !D3D9_IsTextureStageStateDefined((DWORD)Type)) {
-        return D3DERR_INVALIDCALL;
-    }
-    *pValue = state.anTextureStage[Stage][Type];
-    return D3D_OK;
 }
 
 HRESULT CD3D9RecordingDevice::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value)
 {
     HRESULT hr = ahrForced[D3D9_CALL_SETSAMPLERSTATE];
     if (hr == D3D_OK) {
-        if (Sampler >= D3D9_SAMPLER_COUNT || !D3D9_IsSamplerStateDefined((DWORD)Type)) {
-            hr = D3DERR_INVALIDCALL;
-        } else {
-            state.anSampler[Sampler][Type] = Value;
-        }
+        hr = CD3D9DeviceBase::SetSamplerState(Sampler, Type, Value);
     }
     return Record(D3D9_CALL_SETSAMPLERSTATE, Sampler, (DWORD)Type, Value, nullptr, hr);
-}
-
-HRESULT CD3D9RecordingDevice::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue)
-{
-    ++nReads;
-    if (!pValue || Sampler >= D3D9_SAMPLER_COUNT || !D3D9_IsSamplerStateDefined((DWORD)Type)) {
-        return D3DERR_INVALIDCALL;
-    }
-    *pValue = state.anSampler[Sampler][Type];
-    return D3D_OK;
 }
 
 HRESULT CD3D9RecordingDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture)
 {
     HRESULT hr = ahrForced[D3D9_CALL_SETTEXTURE];
     if (hr == D3D_OK) {
-        if (Stage >= D3D9_SAMPLER_COUNT) {
-            hr = D3DERR_INVALIDCALL;
-        } else if (state.apTexture[Stage] != pTexture) {
-            if (pTexture) {
-                pTexture->AddRef();
-            }
-            if (state.apTexture[Stage]) {
-                state.apTexture[Stage]->Release();
-            }
-            state.apTexture[Stage] = pTexture;
-        }
+        hr = CD3D9DeviceBase::SetTexture(Stage, pTexture);
     }
     return Record(D3D9_CALL_SETTEXTURE, Stage, 0, 0, pTexture, hr);
-}
-
-HRESULT CD3D9RecordingDevice::GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture)
-{
-    ++nReads;
-    if (!ppTexture || Stage >= D3D9_SAMPLER_COUNT) {
-        return D3DERR_INVALIDCALL;
-    }
-    *ppTexture = state.apTexture[Stage];
-    if (*ppTexture) {
-        (*ppTexture)->AddRef();
-    }
-    return D3D_OK;
 }
 
 HRESULT CD3D9RecordingDevice::SetVertexShader(IDirect3DVertexShader9* pShader)
 {
     HRESULT hr = ahrForced[D3D9_CALL_SETVERTEXSHADER];
-    // No shader objects exist behind this interface: only the fixed pipeline can be chosen.
-    if (hr == D3D_OK && pShader) {
-        hr = D3DERR_INVALIDCALL;
-    }
     if (hr == D3D_OK) {
-        state.pVertexShader = nullptr;
+        hr = CD3D9DeviceBase::SetVertexShader(pShader);
     }
     return Record(D3D9_CALL_SETVERTEXSHADER, 0, 0, 0, pShader, hr);
-}
-
-HRESULT CD3D9RecordingDevice::GetVertexShader(IDirect3DVertexShader9** ppShader)
-{
-    ++nReads;
-    if (!ppShader) {
-        return D3DERR_INVALIDCALL;
-    }
-    *ppShader = state.pVertexShader;
-    return D3D_OK;
 }
 
 HRESULT CD3D9RecordingDevice::SetFVF(DWORD FVF)
 {
     HRESULT hr = ahrForced[D3D9_CALL_SETFVF];
     if (hr == D3D_OK) {
-        state.nFVF = FVF;
+        hr = CD3D9DeviceBase::SetFVF(FVF);
     }
     return Record(D3D9_CALL_SETFVF, FVF, 0, 0, nullptr, hr);
-}
-
-HRESULT CD3D9RecordingDevice::GetFVF(DWORD* pFVF)
-{
-    ++nReads;
-    if (!pFVF) {
-        return D3DERR_INVALIDCALL;
-    }
-    *pFVF = state.nFVF;
-    return D3D_OK;
 }
 
 HRESULT CD3D9RecordingDevice::RecordDraw(D3D9Draw&& draw, D3D9_CALL eCall)

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/d3d9/d3d9_recording.h"
+#include "platform/d3d9/d3d9_state.h"
 
 namespace {
 
