@@ -112,3 +112,25 @@ inline std::vector<uint8_t> DecodeOggFile(const std::string& strPath)
     ov_clear(&vf);
     return pcm;
 }
+
+// What a source must deliver: frames up to the loop end, then the loop again and again;
+// without a loop the stream and then silence.
+inline std::vector<uint8_t> ExpectedMusic(const std::vector<uint8_t>& pcm, uint32_t nFrameBytes, bool bLoop, uint64_t nStart,
+                              uint64_t nEnd, size_t nBytes)
+{
+    const uint64_t nTotal = pcm.size() / nFrameBytes;
+    if (nEnd == 0 || nEnd > nTotal) {
+        nEnd = nTotal;
+    }
+    std::vector<uint8_t> out;
+    out.insert(out.end(), pcm.begin(), pcm.begin() + (bLoop ? nEnd : nTotal) * nFrameBytes);
+    while (out.size() < nBytes) {
+        if (!bLoop) {
+            out.resize(nBytes, 0);
+            break;
+        }
+        out.insert(out.end(), pcm.begin() + nStart * nFrameBytes, pcm.begin() + nEnd * nFrameBytes);
+    }
+    out.resize(nBytes);
+    return out;
+}

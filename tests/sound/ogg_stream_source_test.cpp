@@ -19,28 +19,6 @@ std::string TempPath(const std::string& strSuffix)
     return (std::filesystem::temp_directory_path() / ("vantor_sound_" + SoundTestName(strSuffix))).string();
 }
 
-// What a source must deliver: frames up to the loop end, then the loop again and again;
-// without a loop the stream and then silence.
-std::vector<uint8_t> Expected(const std::vector<uint8_t>& pcm, uint32_t nFrameBytes, bool bLoop, uint64_t nStart,
-                              uint64_t nEnd, size_t nBytes)
-{
-    const uint64_t nTotal = pcm.size() / nFrameBytes;
-    if (nEnd == 0 || nEnd > nTotal) {
-        nEnd = nTotal;
-    }
-    std::vector<uint8_t> out;
-    out.insert(out.end(), pcm.begin(), pcm.begin() + (bLoop ? nEnd : nTotal) * nFrameBytes);
-    while (out.size() < nBytes) {
-        if (!bLoop) {
-            out.resize(nBytes, 0);
-            break;
-        }
-        out.insert(out.end(), pcm.begin() + nStart * nFrameBytes, pcm.begin() + nEnd * nFrameBytes);
-    }
-    out.resize(nBytes);
-    return out;
-}
-
 // Reads as the sound manager does: one second first, then refill pieces.
 std::vector<uint8_t> ReadLikeTheManager(CStreamSource& source, int nRefills)
 {
@@ -135,7 +113,7 @@ TEST_F(OggStreamSourceTest, LoopsLandOnTheExactFrame)
         COggStreamSource source;
         ASSERT_TRUE(source.Open(strPath.c_str()));
         std::vector<uint8_t> got = ReadLikeTheManager(source, 40);
-        std::vector<uint8_t> want = Expected(pcm, 2 * c.nChannels, c.bLoop, c.nStart, c.nEnd, got.size());
+        std::vector<uint8_t> want = ExpectedMusic(pcm, 2 * c.nChannels, c.bLoop, c.nStart, c.nEnd, got.size());
         EXPECT_EQ(want.size(), FirstDifference(got, want));
         EXPECT_EQ(c.bLoop, source.HasWrapped());
         source.Close();
@@ -153,7 +131,7 @@ TEST_F(OggStreamSourceTest, BadLoopFilesPlayOnce)
         ASSERT_TRUE(source.Open(strPath.c_str()));
         EXPECT_EQ(0, source.bLoop);
         std::vector<uint8_t> got = ReadLikeTheManager(source, 4);
-        std::vector<uint8_t> want = Expected(pcm, 4, false, 0, 0, got.size());
+        std::vector<uint8_t> want = ExpectedMusic(pcm, 4, false, 0, 0, got.size());
         EXPECT_EQ(want.size(), FirstDifference(got, want));
         EXPECT_LE(source.GetReadCallCount(), 2);
         source.Close();
