@@ -29,6 +29,7 @@ inline constexpr SpriteCell LAYOUT_PLAYER[] = {
 
 // data/playershot.dds (slot 33): shots, laser, blade, items, particles and pop-ups.
 inline constexpr SpriteCell LAYOUT_PLAYERSHOT[] = {
+    // The whole texture, shown by an effect as one picture: no picture of its own.
     {"Full", 0, 0, 512, 512},
     {"Ring_1", 0, 0, 64, 64},
     {"Ring_2", 64, 0, 64, 64},
