@@ -1,0 +1,108 @@
+// The harness itself, end to end: what a test injects arrives where the game reads it,
+// and the same framework runs on the real backends under the headless drivers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/game_window.h"
+#include "framework/graphics_device.h"
+#include "framework/input/input_manager.h"
+#include "framework/task.h"
+#include "harness/harness.h"
+#include "platform/d3d9/d3d9.h"
+#include "platform/dinput/dinput_backend.h"
+#include "platform/dinput/dinput_keys.h"
+#include "platform/dsound/dsound_output.h"
+#include "platform/win32/debug_output.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
+
+namespace {
+
+// Notes, per frame it runs, whether the keyboard in slot 0 shows Z held.
+class CKeyWatchTask : public CTask {
+public:
+    explicit CKeyWatchTask(CTaskList* pList, int nEndAfter = -1) : CTask(pList), nEndAfter(nEndAfter)
+    {
+        pszName = "KeyWatch";
+        OutputDebugStringA("KeyWatch constructed\n");
+    }
+    ~CKeyWatchTask() override { OutputDebugStringA("KeyWatch destructed\n"); }
+
+    bool Exec() override
+    {
+        CInputDevice* pKeyboard = pTaskList->pFramework->pInput->GetDevice(0);
+        vecZ.push_back(pKeyboard != nullptr && (pKeyboard->GetState()[DIK_Z] & 0x80) != 0);
+        vecFrames.push_back(g_nFrameCounter);
+        if (nEndAfter >= 0 && (int)++nFrame > nEndAfter) {
+            Terminate();
+        }
+        return true;
+    }
+    bool Draw() override { return true; }
+    void Terminate() override { bDead = 1; }
+
+    std::vector<bool> vecZ;
+    std::vector<DWORD> vecFrames;
+    int nEndAfter;
+};
+
+TEST(HarnessTest, KeyQueuedForAFrameIsSeenInThatFrame)
+{
+    CHarness harness;
+    CKeyWatchTask* pWatch = new CKeyWatchTask(harness.GetTaskList());
+    CTaskRef watch(pWatch);
+    harness.AddTask(pWatch);
+    harness.QueueKey(5, DIK_Z, true);
+    harness.QueueKey(7, DIK_Z, false);
+    ASSERT_TRUE(harness.RunFrames(10));
+    // The task joined at the end of frame 0.
+    ASSERT_EQ(pWatch->vecFrames.front(), 1u);
+    std::vector<bool> vecExpected = {false, false, false, false, true, true, false, false, false};
+    EXPECT_EQ(pWatch->vecZ, vecExpected);
+    EXPECT_EQ(harness.GetFramesRun(), 10u);
+    EXPECT_EQ(harness.GetTaskNames(), std::vector<std::string>{"KeyWatch"});
+}
+
+TEST(HarnessTest, TasksEndingEndTheRunAndLeaveTheirLines)
+{
+    CHarness harness;
+    harness.AddTask(new CKeyWatchTask(harness.GetTaskList(), 2));
+    EXPECT_EQ(harness.RunUntilQuit(100), 4u);
+    EXPECT_FALSE(harness.IsRunning());
+    EXPECT_TRUE(harness.GetTaskNames().empty());
+    EXPECT_NE(harness.GetDebugOutput().find("KeyWatch constructed\nKeyWatch destructed\n"), std::string::npos);
+}
+
+// No scripted part at all: the real clock, the OpenGL device, the system input and the
+// SDL audio output, under the offscreen and dummy drivers that the test run sets.
+TEST(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
+{
+    Clock_Set(nullptr);
+    D3D9_SetBackend(D3D9_BACKEND_OPENGL);
+    DInput_SetBackend(nullptr);
+    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    g_bQuitOnNoTask = 1;
+    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, FALSE, 201);
+    HWND hWnd = pFramework->pWindow->hWnd;
+    auto tearDown = [&]() {
+        delete pFramework;
+        DestroyWindow(hWnd);
+        Win32_ResetMessageQueue();
+    };
+    if (pFramework->pGraphics == nullptr || pFramework->pGraphics->GetD3DDevice() == nullptr) {
+        tearDown();
+        GTEST_SKIP() << "no OpenGL device under this display driver: " << DebugOutput_GetText();
+    }
+    CRootTask* pRoot = new CRootTask(pFramework);
+    CKeyWatchTask* pWatch = new CKeyWatchTask(pRoot->pTaskList, 9);
+    CTaskRef watch(pWatch);
+    pRoot->pTaskList->Add(watch);
+    pFramework->Run(pRoot);
+    EXPECT_EQ(pWatch->vecFrames.size(), 10u);
+    delete pRoot;
+    tearDown();
+}
+
+}  // namespace
