@@ -15,28 +15,26 @@ static constexpr bool SameText(const char* a, const char* b)
 // record stops the build instead of leaving a record blank.
 static constexpr SpriteRecord MakeSpriteRecord(const SpriteSheet& sheet, const char* pszCell, const char* pszLabel)
 {
-    const SpriteCell* pCell = nullptr;
-    for (size_t i = 0; i < sheet.nCellCount; ++i) {
-        if (SameText(sheet.pCells[i].pszName, pszCell)) {
-            pCell = &sheet.pCells[i];
-            break;
-        }
+    // An index rather than a pointer: sanitizer checks on a pointer would not fold.
+    size_t nCell = 0;
+    while (nCell < sheet.nCellCount && !SameText(sheet.pCells[nCell].pszName, pszCell)) {
+        ++nCell;
     }
-    if (pCell == nullptr) {
+    if (nCell == sheet.nCellCount) {
         throw "sprite cell missing from its sheet";
     }
+    const SpriteCell& cell = sheet.pCells[nCell];
     SpriteRecord record{};
-    size_t n = 0;
-    for (; pszLabel[n] != '\0'; ++n) {
+    for (size_t n = 0; pszLabel[n] != '\0'; ++n) {
         if (n + 1 >= SPRITE_NAME_SIZE) {
             throw "sprite label too long";
         }
         record.szName[n] = pszLabel[n];
     }
-    record.fU0 = (float)pCell->nX / (float)sheet.nWidth;
-    record.fV0 = (float)pCell->nY / (float)sheet.nHeight;
-    record.fU1 = (float)(pCell->nX + pCell->nWidth) / (float)sheet.nWidth;
-    record.fV1 = (float)(pCell->nY + pCell->nHeight) / (float)sheet.nHeight;
+    record.fU0 = (float)cell.nX / (float)sheet.nWidth;
+    record.fV0 = (float)cell.nY / (float)sheet.nHeight;
+    record.fU1 = (float)(cell.nX + cell.nWidth) / (float)sheet.nWidth;
+    record.fV1 = (float)(cell.nY + cell.nHeight) / (float)sheet.nHeight;
     return record;
 }
 
