@@ -54,7 +54,8 @@ float COscillator::Tick(WAVE nWave, double fFreq, double fDuty)
         if (t2 >= 1.0) {
             t2 -= 1.0;
         }
-        fOut = (t < fDuty ? 1.0 : -1.0) + PolyBlep(t, dt) - PolyBlep(t2, dt);
+        // Less the duty cycle's DC, so narrow pulses stay centred.
+        fOut = (t < fDuty ? 1.0 : -1.0) + PolyBlep(t, dt) - PolyBlep(t2, dt) - (2.0 * fDuty - 1.0);
         break;
     }
     case WAVE_NOISE:
@@ -139,14 +140,18 @@ float CReverb::TickSide(float fIn, Comb* pCombs, AllPass* pPasses)
         float fDelayed = c.vecBuf[c.nPos];
         c.fStore = fDelayed * (1.0f - fDamp) + c.fStore * fDamp;
         c.vecBuf[c.nPos] = fIn + c.fStore * fFeedback;
-        c.nPos = (c.nPos + 1) % c.vecBuf.size();
+        if (++c.nPos == c.vecBuf.size()) {
+            c.nPos = 0;
+        }
         fOut += fDelayed;
     }
     for (int i = 0; i < 4; ++i) {
         AllPass& a = pPasses[i];
         float fDelayed = a.vecBuf[a.nPos];
         a.vecBuf[a.nPos] = fOut + fDelayed * 0.5f;
-        a.nPos = (a.nPos + 1) % a.vecBuf.size();
+        if (++a.nPos == a.vecBuf.size()) {
+            a.nPos = 0;
+        }
         fOut = fDelayed - fOut;
     }
     return fOut;
@@ -172,7 +177,9 @@ void CStereoDelay::Tick(float fInL, float fInR, float& fOutL, float& fOutR)
     // Crossed feedback bounces the echo between the sides.
     vecL[nPos] = (fInL + fInR) * 0.5f + fOutR * fFeedback;
     vecR[nPos] = fOutL * fFeedback;
-    nPos = (nPos + 1) % vecL.size();
+    if (++nPos == vecL.size()) {
+        nPos = 0;
+    }
 }
 
 float CDcBlock::Tick(float fIn)

@@ -14,7 +14,7 @@ namespace {
 
 const char* FONT_FAMILY = "DejaVu Sans Mono";
 // Free pixels kept around every glyph, so bilinear sampling never reaches the neighbour cell.
-const double CELL_MARGIN = 2.0;
+const double CELL_MARGIN = 3.0;
 const double MAX_WIDEN = 1.4;
 
 struct FontFit {

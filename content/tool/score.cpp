@@ -125,7 +125,15 @@ bool CMmlReader::ReadRange(size_t nEnd, std::vector<NoteEvent>& vecOut, std::str
 {
     while (nPos < nEnd) {
         char c = (char)std::tolower((unsigned char)str[nPos]);
-        if (std::isspace((unsigned char)c) || c == '|') {
+        if (std::isspace((unsigned char)c)) {
+            ++nPos;
+            continue;
+        }
+        if (c == '|') {
+            // Bar lines are checked, which catches a note of the wrong length where it is.
+            if (nTick % TICKS_PER_WHOLE != 0) {
+                return Fail(strError, "bar line " + std::to_string(nTick % TICKS_PER_WHOLE) + " ticks into a bar");
+            }
             ++nPos;
             continue;
         }
@@ -350,6 +358,39 @@ bool CloseSection(const std::map<int, std::pair<std::vector<NoteEvent>, int64_t>
     return true;
 }
 
+// "$NAME" stands for the notes of "define NAME ..."; macros may use earlier macros.
+bool ExpandMacros(const std::string& strIn, const std::map<std::string, std::string>& mapMacros, std::string& strOut,
+                  std::string& strError, int nDepth = 0)
+{
+    if (nDepth > 8) {
+        strError = "macros nest too deep";
+        return false;
+    }
+    strOut.clear();
+    for (size_t i = 0; i < strIn.size(); ++i) {
+        if (strIn[i] != '$') {
+            strOut += strIn[i];
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < strIn.size() && (std::isalnum((unsigned char)strIn[j]) || strIn[j] == '_')) {
+            ++j;
+        }
+        auto it = mapMacros.find(strIn.substr(i + 1, j - i - 1));
+        if (it == mapMacros.end()) {
+            strError = "no macro '" + strIn.substr(i + 1, j - i - 1) + "'";
+            return false;
+        }
+        std::string strInner;
+        if (!ExpandMacros(it->second, mapMacros, strInner, strError, nDepth + 1)) {
+            return false;
+        }
+        strOut += " " + strInner + " ";
+        i = j - 1;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ParseScore(const std::string& strText, const std::string& strFileName, Score& score, std::string& strError)
@@ -362,6 +403,10 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
     std::string strSection;
     std::map<std::string, std::string> mapTrackText;
     std::map<std::string, int> mapTrackLine;
+    std::map<std::string, std::map<std::string, std::string>> mapSectionText; // for "from"
+    std::map<std::string, std::string> mapMacros;
+    std::map<std::string, bool> mapInherited;
+    std::string strLastInst;
     bool bInSection = false, bHaveBody = false;
     auto fail = [&](const std::string& strWhat) {
         strError = strFileName + ":" + std::to_string(nLine) + ": " + strWhat;
@@ -406,6 +451,7 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
                         return fail("track '" + strInst + "': " + strWhy);
                     }
                 }
+                mapSectionText[strSection] = mapTrackText;
                 Section& section = mapSections[strSection];
                 std::string strWhy;
                 if (!CloseSection(mapTracks, section, score, strWhy)) {
@@ -415,19 +461,34 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
                 continue;
             }
             size_t nColon = strLine.find(':');
-            if (nColon == std::string::npos) {
-                return fail("expected 'instrument: notes' or 'end'");
+            std::string strInst, strNotes = strLine;
+            const bool bNamed = nColon != std::string::npos;
+            if (!bNamed) {
+                // A line without a name carries on the track above it.
+                if (strLastInst.empty()) {
+                    return fail("expected 'instrument: notes' or 'end'");
+                }
+                strInst = strLastInst;
+            } else {
+                std::istringstream nameIn(strLine.substr(0, nColon));
+                nameIn >> strInst;
+                strNotes = strLine.substr(nColon + 1);
             }
-            std::istringstream nameIn(strLine.substr(0, nColon));
-            std::string strInst;
-            nameIn >> strInst;
             if (!mapInstruments.count(strInst)) {
                 return fail("no instrument '" + strInst + "'");
             }
-            if (!mapTrackText.count(strInst)) {
-                mapTrackLine[strInst] = nLine;
+            std::string strMml;
+            if (!ExpandMacros(strNotes, mapMacros, strMml, strError)) {
+                return fail(strError);
             }
-            mapTrackText[strInst] += " " + strLine.substr(nColon + 1);
+            if (bNamed && (!mapTrackText.count(strInst) || mapInherited[strInst])) {
+                // A section built from another replaces a track it names again.
+                mapTrackLine[strInst] = nLine;
+                mapTrackText[strInst].clear();
+                mapInherited[strInst] = false;
+            }
+            mapTrackText[strInst] += " " + strMml;
+            strLastInst = strInst;
             continue;
         }
         if (strWord == "title") {
@@ -456,12 +517,31 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
             }
             mapInstruments[inst.strName] = (int)score.vecInstruments.size();
             score.vecInstruments.push_back(inst);
+        } else if (strWord == "define") {
+            std::string strName, strRest;
+            if (!(in >> strName) || !std::getline(in, strRest)) {
+                return fail("define needs a name and its notes");
+            }
+            mapMacros[strName] = strRest;
         } else if (strWord == "section") {
             if (!(in >> strSection) || mapSections.count(strSection)) {
                 return fail("a section needs a new name");
             }
             mapTrackText.clear();
             mapTrackLine.clear();
+            mapInherited.clear();
+            strLastInst.clear();
+            std::string strFrom, strBase;
+            if (in >> strFrom) {
+                if (strFrom != "from" || !(in >> strBase) || !mapSectionText.count(strBase)) {
+                    return fail("expected 'section NAME' or 'section NAME from SECTION'");
+                }
+                mapTrackText = mapSectionText[strBase];
+                for (const auto& [strInst, strText] : mapTrackText) {
+                    mapInherited[strInst] = true;
+                    mapTrackLine[strInst] = nLine;
+                }
+            }
             bInSection = true;
         } else if (strWord == "intro") {
             if (!appendParts(in, score.vecIntro, score.nIntroTicks)) {

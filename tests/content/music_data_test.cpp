@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "content/signal_checks.h"
+#include "framework/sound/ogg_decoder.h"
+#include "framework/sound/ogg_stream_source.h"
+
+namespace {
+
+struct TrackCase {
+    const char* szName;
+    bool bLoop;
+};
+
+// The music of the title, the six stages with their bosses, and the end screens.
+const TrackCase TRACKS[] = {
+    {"bgm_main1", true}, {"bgm_main2", true}, {"bgm_main3", true},  {"bgm_main4", true},
+    {"bgm_boss2", true}, {"bgm_boss3", true}, {"bgm_boss4", true},  {"bgm_boss5", true},
+    {"bgm_boss6", true}, {"bgm_ending", true}, {"bgm_clear", false}, {"bgm_name", false},
+};
+
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.szName; }
+
+const int RATE = 44100;
+const uint32_t GAME_READ_BYTES = 22050; // what the sound manager asks for once music runs
+
+std::string PathOf(const TrackCase& c) { return std::string("data/sound/") + c.szName + ".ogg"; }
+
+struct Decoded {
+    bool bOpened = false;
+    StreamFormat format = {};
+    uint8_t bLoop = 0;
+    uint32_t nLoopStart = 0, nLoopEnd = 0;
+    int64_t nTotal = 0;
+    bool bWrapped = false;
+    std::vector<int16_t> vecLooped; // as the game hears it, through the loop end and on
+    std::vector<int16_t> vecPlain;  // the whole file straight through
+};
+
+std::vector<int16_t> ReadFrames(COggStreamSource& src, size_t nFrames)
+{
+    std::vector<int16_t> vec(nFrames * 2 + GAME_READ_BYTES);
+    size_t nBytes = 0;
+    while (nBytes < nFrames * 4) {
+        src.Read((uint8_t*)vec.data() + nBytes, GAME_READ_BYTES);
+        nBytes += GAME_READ_BYTES;
+    }
+    vec.resize(nFrames * 2);
+    return vec;
+}
+
+// Each track is decoded once and shared by the tests.
+const Decoded& Decode(const TrackCase& c)
+{
+    static std::map<std::string, Decoded> s_mapCache;
+    auto it = s_mapCache.find(c.szName);
+    if (it != s_mapCache.end()) {
+        return it->second;
+    }
+    Decoded& d = s_mapCache[c.szName];
+    const std::string strPath = PathOf(c);
+    COggStreamSource looped;
+    if (!looped.Open(strPath.c_str())) {
+        return d;
+    }
+    d.bOpened = true;
+    looped.GetFormat(&d.format);
+    d.bLoop = looped.bLoop;
+    d.nLoopStart = looped.nLoopStart;
+    d.nLoopEnd = looped.nLoopEnd;
+    d.nTotal = g_OggDecoder.wu_ov_pcm_total(looped.abDecoderState, -1);
+    if (d.bLoop) {
+        d.vecLooped = ReadFrames(looped, d.nLoopEnd + RATE);
+        d.bWrapped = looped.HasWrapped();
+    }
+    looped.Close();
+
+    COggStreamSource plain;
+    if (plain.Open(strPath.c_str())) {
+        plain.bLoop = 0;
+        d.vecPlain = ReadFrames(plain, (size_t)d.nTotal);
+        plain.Close();
+    }
+    return d;
+}
+
+class MusicDataTest : public ::testing::TestWithParam<TrackCase> {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(BindOggDecoder(nullptr), OGG_BIND_OK); }
+    static void TearDownTestSuite() { UnbindOggDecoder(); }
+};
+
+TEST_P(MusicDataTest, OpensAsStereo16BitAt44100)
+{
+    const Decoded& d = Decode(GetParam());
+    ASSERT_TRUE(d.bOpened);
+    EXPECT_EQ(d.format.nTag, 1u);
+    EXPECT_EQ(d.format.nRate, 44100u);
+    EXPECT_EQ(d.format.nChannels, 2u);
+    EXPECT_EQ(d.format.nBits, 16u);
+}
+
+TEST_P(MusicDataTest, LoopsOnlyWhereItShould)
+{
+    const Decoded& d = Decode(GetParam());
+    ASSERT_TRUE(d.bOpened);
+    FILE* fp = std::fopen((PathOf(GetParam()) + ".info").c_str(), "r");
+    EXPECT_EQ(fp != nullptr, GetParam().bLoop);
+    if (fp) {
+        std::fclose(fp);
+    }
+    EXPECT_EQ(d.bLoop != 0, GetParam().bLoop);
+    if (GetParam().bLoop) {
+        const double fSeconds = (double)d.nTotal / RATE;
+        EXPECT_GE(fSeconds, 40.0);
+        EXPECT_LE(fSeconds, 90.0);
+        EXPECT_GT(d.nLoopStart, 0u); // an intro leads in
+        EXPECT_LT(d.nLoopStart, d.nLoopEnd);
+        EXPECT_LE((int64_t)d.nLoopEnd, d.nTotal);
+        EXPECT_GT(d.nLoopEnd - d.nLoopStart, 30u * RATE);
+    } else {
+        EXPECT_LT((double)d.nTotal / RATE, 20.0);
+    }
+}
+
+TEST_P(MusicDataTest, WrapsAtTheLoopEndWithoutAJump)
+{
+    if (!GetParam().bLoop) {
+        GTEST_SKIP() << "plays once";
+    }
+    const Decoded& d = Decode(GetParam());
+    ASSERT_TRUE(d.bWrapped);
+    const size_t E = d.nLoopEnd;
+    for (int nChannel = 0; nChannel < 2; ++nChannel) {
+        const std::vector<int> y = Channel(d.vecLooped, 2, nChannel);
+        const std::vector<int> plain = Channel(d.vecPlain, 2, nChannel);
+        // What the player hears up to the loop end is the file itself.
+        for (size_t i = E - 4096; i < E; ++i) {
+            ASSERT_EQ(y[i], plain[i]) << "frame " << i;
+        }
+        // The two frames after the jump bend the waveform no more than the music does nearby.
+        int nAround = std::max(MaxCurvature(y, E - 2205, E), MaxCurvature(y, E + 2, E + 2205));
+        EXPECT_LE(std::max(Curvature(y, E), Curvature(y, E + 1)), nAround) << "channel " << nChannel;
+        // And the music after the jump is what would have followed the loop end. Compared
+        // below 3 kHz: above it the encoder keeps the spectrum, not the waveform.
+        if ((int64_t)E + 4096 <= d.nTotal) {
+            const std::vector<int> vecAfterJump = LowPass(y, E, E + 4096);
+            const std::vector<int> vecAfterEnd = LowPass(plain, E, E + 4096);
+            std::vector<int> vecDiff(vecAfterJump.size());
+            for (size_t k = 0; k < vecDiff.size(); ++k) {
+                vecDiff[k] = vecAfterJump[k] - vecAfterEnd[k];
+            }
+            EXPECT_LT(RmsOf(vecDiff, 0, vecDiff.size()), 0.1 * RmsOf(vecAfterEnd, 0, vecAfterEnd.size()) + 20.0)
+                << "channel " << nChannel;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicDataTest, ::testing::ValuesIn(TRACKS),
+                         [](const ::testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.szName); });
+
+} // namespace
