@@ -165,8 +165,10 @@ uint32_t COggStreamSource::Read(void* pDst, uint32_t nBytes)
 
     uint8_t* p = (uint8_t*)pDst;
     uint32_t nLeftover = (uint32_t)vecLeftover.size() < nBytes ? (uint32_t)vecLeftover.size() : nBytes;
-    memcpy(p, vecLeftover.data(), nLeftover);
-    vecLeftover.erase(vecLeftover.begin(), vecLeftover.begin() + nLeftover);
+    if (nLeftover > 0) {
+        memcpy(p, vecLeftover.data(), nLeftover);
+        vecLeftover.erase(vecLeftover.begin(), vecLeftover.begin() + nLeftover);
+    }
     p += nLeftover;
     uint32_t nRemain = nBytes - nLeftover;
 

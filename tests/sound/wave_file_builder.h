@@ -65,7 +65,9 @@ public:
     {
         std::string strPath = (std::filesystem::temp_directory_path() / ("vantor_sound_" + strName)).string();
         FILE* pFile = fopen(strPath.c_str(), "wb");
-        fwrite(vecBytes.data(), 1, vecBytes.size(), pFile);
+        if (!vecBytes.empty()) {
+            fwrite(vecBytes.data(), 1, vecBytes.size(), pFile);
+        }
         fclose(pFile);
         return strPath;
     }
