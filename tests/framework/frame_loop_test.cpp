@@ -194,6 +194,15 @@ TEST_F(FrameLoopTest, VerticalSyncThresholds)
     }
 }
 
+TEST_F(FrameLoopTest, DesktopNotAtSixtyHertzTurnsVerticalSyncOff)
+{
+    HarnessOptions options;
+    options.bSync = TRUE;
+    options.nRefreshRate = 75;
+    Start(options);
+    EXPECT_EQ(pHarness->pFramework->bSync, 0);
+}
+
 TEST_F(FrameLoopTest, VerticalSyncThatDoesNotWaitGivesWayToTheTimer)
 {
     HarnessOptions options;

@@ -5,6 +5,8 @@
 #include "platform/dinput/dinput_events.h"
 #include "platform/dinput/dinput_keys.h"
 #include "platform/win32/cursor_icon.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -129,6 +131,17 @@ TEST_F(GameWindowTest, CursorIsHiddenOverTheWindow)
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(window.WndProc(window.hWnd, WM_SETCURSOR, (WPARAM)window.hWnd, HTCLIENT), 0);
     EXPECT_EQ(SetCursor(LoadCursorA(nullptr, IDC_ARROW)), nullptr);
+}
+
+// The test run uses SDL's offscreen driver: boxes are recorded and answered at once.
+TEST_F(GameWindowTest, MessageBoxesDoNotBlockWithoutADisplay)
+{
+    Win32_InstallMessageBoxPresenter();
+    MessageBox_ClearRecords();
+    EXPECT_EQ(MessageBoxA(window.hWnd, "text", "caption", MB_YESNO), IDYES);
+    EXPECT_EQ(MessageBoxA(nullptr, "描画", "強制終了", MB_ICONERROR), IDOK);
+    EXPECT_EQ(MessageBox_GetRecords().size(), 2u);
+    MessageBox_SetPresenter(nullptr);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ CHarness::CHarness(const HarnessOptions& options)
     Clock_Set(&clock);
     D3D9_SetBackend(D3D9_BACKEND_RECORDING);
     D3D9Recording_Reset();
+    D3D9Recording_GetOptions().displayMode.RefreshRate = options.nRefreshRate;
     D3D9_SetPresentFault(0);
     DInput_UseScriptedBackend(&input);
     DSound_UseOfflineOutput();

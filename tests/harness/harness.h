@@ -17,6 +17,8 @@ struct HarnessOptions {
     BOOL bFullScreen = FALSE;
     BOOL bSync = FALSE;
     DWORD nStartMs = 0;
+    // The desktop's refresh rate as the recording backend reports it.
+    UINT nRefreshRate = 60;
     // Sets up the keyboard in slot 0 as the program entry does.
     bool bKeyboard = true;
     // Keeps the recording device's call log; long runs turn it off.
