@@ -95,21 +95,24 @@ TEST_F(OggStreamSourceTest, LoopsLandOnTheExactFrame)
     struct Case {
         const char* szName;
         int nChannels;
+        long nFrames;
         const char* szInfo;
         bool bLoop;
         uint64_t nStart, nEnd;
     } cases[] = {
-        {"no loop file", 2, nullptr, false, 0, 0},
-        {"0 0 loops the whole track", 2, "0 0", true, 0, 0},
-        {"inner loop", 2, "30000 70001", true, 30000, 70001},
-        {"loop end met by the tail piece", 2, "1000 49613", true, 1000, 49613},
-        {"loop end past the stream", 2, "5000 99999", true, 5000, 0},
-        {"mono inner loop", 1, "100 1000", true, 100, 1000},
-        {"mono no loop", 1, nullptr, false, 0, 0},
+        {"no loop file", 2, 88200, nullptr, false, 0, 0},
+        {"0 0 loops the whole track", 2, 88200, "0 0", true, 0, 0},
+        // The first refill's last half frame is frame 49,612.
+        {"stream end met by the tail piece", 2, 49612, "0 0", true, 0, 0},
+        {"inner loop", 2, 88200, "30000 70001", true, 30000, 70001},
+        {"loop end met by the tail piece", 2, 88200, "1000 49613", true, 1000, 49613},
+        {"loop end past the stream", 2, 88200, "5000 99999", true, 5000, 0},
+        {"mono inner loop", 1, 88200, "100 1000", true, 100, 1000},
+        {"mono no loop", 1, 88200, nullptr, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
-        std::string strPath = MakeMusic(c.nChannels, 88200, c.szInfo);
+        std::string strPath = MakeMusic(c.nChannels, c.nFrames, c.szInfo);
         COggStreamSource source;
         ASSERT_TRUE(source.Open(strPath.c_str()));
         std::vector<uint8_t> got = ReadLikeTheManager(source, 40);
