@@ -18,14 +18,12 @@ const DWORD MAX_PASSES_PER_FRAME = 100000;
 
 }  // namespace
 
-CHarness::CHarness(const HarnessOptions& options)
-    : clock(options.nStartMs), pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false),
-      bLoopFinished(false), nStartFrame(0)
+CHeadlessBackends::CHeadlessBackends(DWORD nStartMs, UINT nRefreshRate) : clock(nStartMs)
 {
     Clock_Set(&clock);
     D3D9_SetBackend(D3D9_BACKEND_RECORDING);
     D3D9Recording_Reset();
-    D3D9Recording_GetOptions().displayMode.RefreshRate = options.nRefreshRate;
+    D3D9Recording_GetOptions().displayMode.RefreshRate = nRefreshRate;
     D3D9_SetPresentFault(0);
     DInput_UseScriptedBackend(&input);
     DSound_UseOfflineOutput();
@@ -35,7 +33,20 @@ CHarness::CHarness(const HarnessOptions& options)
     MessageBox_ClearRecords();
     g_nFrameCounter = 0;
     g_bQuitOnNoTask = 1;
+}
 
+CHeadlessBackends::~CHeadlessBackends()
+{
+    Win32_ResetMessageQueue();
+    D3D9_SetPresentFault(0);
+    DInput_UseScriptedBackend(nullptr);
+    Clock_Set(nullptr);
+}
+
+CHarness::CHarness(const HarnessOptions& options)
+    : backends(options.nStartMs, options.nRefreshRate), clock(backends.clock), input(backends.input),
+      pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false), bLoopFinished(false), nStartFrame(0)
+{
     pFramework = new CFramework(nullptr, "VantorMain", 640, 480, options.bFullScreen, options.bSync, 201);
     if (GetDevice() != nullptr) {
         GetDevice()->SetLogEnabled(options.bDeviceLog);
@@ -57,10 +68,6 @@ CHarness::~CHarness()
     if (hWnd != nullptr) {
         DestroyWindow(hWnd);
     }
-    Win32_ResetMessageQueue();
-    D3D9_SetPresentFault(0);
-    DInput_UseScriptedBackend(nullptr);
-    Clock_Set(nullptr);
 }
 
 void CHarness::SetUpKeyboard()

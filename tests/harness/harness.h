@@ -25,6 +25,21 @@ struct HarnessOptions {
     bool bDeviceLog = true;
 };
 
+// The scripted and recording backends, in place for as long as the object lives. A test
+// that runs the program's own entry instead of a CHarness uses this alone.
+class CHeadlessBackends {
+public:
+    explicit CHeadlessBackends(DWORD nStartMs = 0, UINT nRefreshRate = 60);
+    ~CHeadlessBackends();
+
+    CScriptedClock clock;
+    CScriptedInput input;
+
+private:
+    CHeadlessBackends(const CHeadlessBackends&) = delete;
+    CHeadlessBackends& operator=(const CHeadlessBackends&) = delete;
+};
+
 class CHarness {
 public:
     explicit CHarness(const HarnessOptions& options = HarnessOptions());
@@ -61,8 +76,12 @@ public:
     std::vector<std::string> GetTaskNames() const;
     std::string GetDebugOutput() const;
 
-    CScriptedClock clock;
-    CScriptedInput input;
+private:
+    CHeadlessBackends backends;
+
+public:
+    CScriptedClock& clock;
+    CScriptedInput& input;
     CFramework* pFramework;
     CRootTask* pRoot;
 
