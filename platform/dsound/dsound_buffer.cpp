@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/dsound/dsound_kernel.h"
 #include "platform/dsound/dsound_mixer.h"
 
 namespace {
@@ -40,106 +41,6 @@ HRESULT CheckFormat(const WAVEFORMATEX& wfx)
     return DS_OK;
 }
 
-template <int BITS>
-inline float Sample(const BYTE* p);
-
-template <>
-inline float Sample<8>(const BYTE* p)
-{
-    return static_cast<float>((static_cast<int>(*p) - 128) * 256);
-}
-
-template <>
-inline float Sample<16>(const BYTE* p)
-{
-    int16_t n;
-    memcpy(&n, p, sizeof(n));
-    return static_cast<float>(n);
-}
-
-constexpr float FRACTION_SCALE = 1.0f / 4294967296.0f;
-
-// Mixes nCount frames while both interpolation points lie inside the data. Returns the
-// position after them.
-template <int CHANNELS, int BITS>
-uint64_t MixRun(const BYTE* pData, uint64_t nPos, uint64_t nStep, float fLeft, float fRight, float* pAcc,
-                DWORD nCount)
-{
-    constexpr int FRAME = CHANNELS * BITS / 8;
-    constexpr int SAMPLE = BITS / 8;
-    for (DWORD i = 0; i < nCount; ++i) {
-        const BYTE* p = pData + (nPos >> 32) * FRAME;
-        const float t = static_cast<float>(nPos & 0xFFFFFFFFu) * FRACTION_SCALE;
-        const float a0 = Sample<BITS>(p);
-        const float a1 = Sample<BITS>(p + FRAME);
-        const float a = a0 + (a1 - a0) * t;
-        if constexpr (CHANNELS == 1) {
-            pAcc[0] += a * fLeft;
-            pAcc[1] += a * fRight;
-        } else {
-            const float b0 = Sample<BITS>(p + SAMPLE);
-            const float b1 = Sample<BITS>(p + FRAME + SAMPLE);
-            pAcc[0] += a * fLeft;
-            pAcc[1] += (b0 + (b1 - b0) * t) * fRight;
-        }
-        pAcc += 2;
-        nPos += nStep;
-    }
-    return nPos;
-}
-
-// One frame whose second interpolation point is p1 (the wrap or the held last frame).
-template <int CHANNELS, int BITS>
-void MixEdge(const BYTE* p0, const BYTE* p1, float t, float fLeft, float fRight, float* pAcc)
-{
-    constexpr int SAMPLE = BITS / 8;
-    const float a0 = Sample<BITS>(p0);
-    const float a = a0 + (Sample<BITS>(p1) - a0) * t;
-    if constexpr (CHANNELS == 1) {
-        pAcc[0] += a * fLeft;
-        pAcc[1] += a * fRight;
-    } else {
-        const float b0 = Sample<BITS>(p0 + SAMPLE);
-        pAcc[0] += a * fLeft;
-        pAcc[1] += (b0 + (Sample<BITS>(p1 + SAMPLE) - b0) * t) * fRight;
-    }
-}
-
-template <int CHANNELS, int BITS>
-void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying,
-              float fLeft, float fRight, float* pAcc, DWORD nFrames)
-{
-    constexpr int FRAME = CHANNELS * BITS / 8;
-    const BYTE* pData = memory.aBytes.data();
-    const uint64_t nEnd = uint64_t(memory.nFrames) << 32;
-    const uint64_t nLastFrame = uint64_t(memory.nFrames - 1) << 32;
-    while (nFrames > 0) {
-        if (nPos < nLastFrame) {
-            const uint64_t nRun = std::min<uint64_t>((nLastFrame - nPos + nStep - 1) / nStep, nFrames);
-            nPos = MixRun<CHANNELS, BITS>(pData, nPos, nStep, fLeft, fRight, pAcc, static_cast<DWORD>(nRun));
-            pAcc += 2 * nRun;
-            nFrames -= static_cast<DWORD>(nRun);
-        } else {
-            const BYTE* p0 = pData + (nPos >> 32) * FRAME;
-            const BYTE* p1 = bLooping ? pData : p0;
-            MixEdge<CHANNELS, BITS>(p0, p1, static_cast<float>(nPos & 0xFFFFFFFFu) * FRACTION_SCALE, fLeft, fRight,
-                                    pAcc);
-            pAcc += 2;
-            nFrames -= 1;
-            nPos += nStep;
-        }
-        if (nPos >= nEnd) {
-            if (!bLooping) {
-                // A one-shot buffer stops at its end and rewinds, as DirectSound's do.
-                bPlaying = false;
-                nPos = 0;
-                return;
-            }
-            nPos %= nEnd;
-        }
-    }
-}
-
 } // namespace
 
 CDSoundBuffer::CDSoundBuffer(CDSoundMixer* pMixer, std::shared_ptr<CSampleMemory> pMemory)
@@ -169,7 +70,8 @@ HRESULT CDSoundBuffer::Create(CDSoundMixer* pMixer, LPCDSBUFFERDESC pDesc, CDSou
         return DSERR_INVALIDPARAM;
 
     auto pMemory = std::make_shared<CSampleMemory>();
-    pMemory->aBytes.assign(pDesc->dwBufferBytes, pDesc->lpwfxFormat->wBitsPerSample == 8 ? 0x80 : 0);
+    pMemory->aBytes.assign(pDesc->dwBufferBytes + SAMPLE_PADDING, pDesc->lpwfxFormat->wBitsPerSample == 8 ? 0x80 : 0);
+    pMemory->dwBytes = pDesc->dwBufferBytes;
     pMemory->wfx = *pDesc->lpwfxFormat;
     pMemory->wfx.nAvgBytesPerSec = pMemory->wfx.nSamplesPerSec * pMemory->wfx.nBlockAlign;
     pMemory->wfx.cbSize = 0;
@@ -328,7 +230,7 @@ HRESULT CDSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1,
 {
     if (ppvAudioPtr1 == nullptr || pdwAudioBytes1 == nullptr)
         return DSERR_INVALIDPARAM;
-    const DWORD dwSize = static_cast<DWORD>(pMemory->aBytes.size());
+    const DWORD dwSize = pMemory->dwBytes;
     if (dwFlags & DSBLOCK_FROMWRITECURSOR) {
         DWORD dwPlay = 0;
         GetCurrentPosition(nullptr, &dwPlay);
@@ -354,7 +256,7 @@ HRESULT CDSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1,
 HRESULT CDSoundBuffer::Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVOID pvAudioPtr2, DWORD dwAudioBytes2)
 {
     const BYTE* pBegin = pMemory->aBytes.data();
-    const BYTE* pEnd = pBegin + pMemory->aBytes.size();
+    const BYTE* pEnd = pBegin + pMemory->dwBytes;
     auto inside = [&](LPVOID pv, DWORD dwBytes) {
         const BYTE* p = static_cast<const BYTE*>(pv);
         return p >= pBegin && p <= pEnd && dwBytes <= static_cast<size_t>(pEnd - p);
@@ -382,7 +284,7 @@ HRESULT CDSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags)
 
 HRESULT CDSoundBuffer::SetCurrentPosition(DWORD dwNewPosition)
 {
-    if (dwNewPosition >= pMemory->aBytes.size())
+    if (dwNewPosition >= pMemory->dwBytes)
         return DSERR_INVALIDPARAM;
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     const DWORD dwFrame = std::min(dwNewPosition / pMemory->wfx.nBlockAlign, pMemory->nFrames - 1);
@@ -444,8 +346,8 @@ void CDSoundBuffer::UpdateGains()
 {
     // DirectSound's pan law: the far side is attenuated, the near side stays at full level.
     const float fVolume = Amplitude(lVolume);
-    fGainLeft = fVolume * (lPan > 0 ? Amplitude(-lPan) : 1.0f);
-    fGainRight = fVolume * (lPan < 0 ? Amplitude(lPan) : 1.0f);
+    nGainLeft = static_cast<int32_t>(std::lrint(fVolume * (lPan > 0 ? Amplitude(-lPan) : 1.0f) * UNITY_GAIN));
+    nGainRight = static_cast<int32_t>(std::lrint(fVolume * (lPan < 0 ? Amplitude(lPan) : 1.0f) * UNITY_GAIN));
 }
 
 void CDSoundBuffer::UpdateStep()
@@ -453,19 +355,9 @@ void CDSoundBuffer::UpdateStep()
     nStep = (uint64_t(dwFrequency) << 32) / DSOUND_MIX_RATE;
 }
 
-void CDSoundBuffer::MixInto(float* pAccumulator, DWORD nFrames)
+void CDSoundBuffer::MixInto(int32_t* pAccumulator, DWORD nFrames)
 {
     if (!bPlaying)
         return;
-    const CSampleMemory& memory = *pMemory;
-    const bool bStereo = memory.wfx.nChannels == 2;
-    const bool b16 = memory.wfx.wBitsPerSample == 16;
-    if (bStereo && b16)
-        MixVoice<2, 16>(memory, nPosition, nStep, bLooping, bPlaying, fGainLeft, fGainRight, pAccumulator, nFrames);
-    else if (bStereo)
-        MixVoice<2, 8>(memory, nPosition, nStep, bLooping, bPlaying, fGainLeft, fGainRight, pAccumulator, nFrames);
-    else if (b16)
-        MixVoice<1, 16>(memory, nPosition, nStep, bLooping, bPlaying, fGainLeft, fGainRight, pAccumulator, nFrames);
-    else
-        MixVoice<1, 8>(memory, nPosition, nStep, bLooping, bPlaying, fGainLeft, fGainRight, pAccumulator, nFrames);
+    MixVoice(*pMemory, nPosition, nStep, bLooping, bPlaying, nGainLeft, nGainRight, pAccumulator, nFrames);
 }

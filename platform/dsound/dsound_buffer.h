@@ -10,7 +10,9 @@
 class CDSoundMixer;
 
 struct CSampleMemory {
+    // dwBytes of samples, then SAMPLE_PADDING bytes that wide loads may touch.
     std::vector<BYTE> aBytes;
+    DWORD dwBytes;
     WAVEFORMATEX wfx;
     DWORD dwFlags;
     DWORD nFrames;
@@ -44,7 +46,7 @@ public:
     HRESULT Restore() override;
 
     // The mixer's side; the caller holds the mixer lock.
-    void MixInto(float* pAccumulator, DWORD nFrames);
+    void MixInto(int32_t* pAccumulator, DWORD nFrames);
     bool IsPlaying() const { return bPlaying; }
     // The device has gone: the buffer stays valid but never plays again.
     void Orphan();
@@ -68,6 +70,8 @@ private:
     DWORD dwFrequency;
     LONG lVolume = DSBVOLUME_MAX;
     LONG lPan = DSBPAN_CENTER;
-    float fGainLeft = 1.0f;
-    float fGainRight = 1.0f;
+    // Q15 gains: unity passes samples through unchanged.
+    static constexpr int32_t UNITY_GAIN = 32768;
+    int32_t nGainLeft = UNITY_GAIN;
+    int32_t nGainRight = UNITY_GAIN;
 };

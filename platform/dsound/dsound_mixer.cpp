@@ -1,7 +1,6 @@
 #include "platform/dsound/dsound_mixer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/dsound/dsound_buffer.h"
@@ -34,14 +33,12 @@ void CDSoundMixer::Render(int16_t* pOut, DWORD nFrames)
     while (nFrames > 0) {
         const DWORD nChunk = std::min(nFrames, MAX_CHUNK_FRAMES);
         const DWORD nSamples = nChunk * DSOUND_MIX_CHANNELS;
-        std::fill(afAccumulator, afAccumulator + nSamples, 0.0f);
+        std::fill(anAccumulator, anAccumulator + nSamples, 0);
         for (CDSoundBuffer* pBuffer : aBuffers)
-            pBuffer->MixInto(afAccumulator, nChunk);
+            pBuffer->MixInto(anAccumulator, nChunk);
         if (pOut != nullptr) {
-            for (DWORD i = 0; i < nSamples; ++i) {
-                const float f = std::clamp(afAccumulator[i], -32768.0f, 32767.0f);
-                pOut[i] = static_cast<int16_t>(std::lrint(f));
-            }
+            for (DWORD i = 0; i < nSamples; ++i)
+                pOut[i] = static_cast<int16_t>(std::clamp(anAccumulator[i], -32768, 32767));
             pOut += nSamples;
         }
         nFrames -= nChunk;

@@ -28,5 +28,5 @@ public:
 
 private:
     std::vector<CDSoundBuffer*> aBuffers;
-    float afAccumulator[MAX_CHUNK_FRAMES * DSOUND_MIX_CHANNELS];
+    int32_t anAccumulator[MAX_CHUNK_FRAMES * DSOUND_MIX_CHANNELS];
 };

@@ -2,10 +2,12 @@
 // and the play cursor that a streaming writer follows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
 #include "platform/dsound/dsound.h"
+#include "platform/dsound/dsound_kernel.h"
 #include "platform/dsound/dsound_output.h"
 #include "dsound_fixture.h"
 
@@ -246,5 +248,60 @@ TEST_F(DSoundTest, ResampledCursorStaysBehindUnplayedFrames)
         EXPECT_LE(aOut[0], nFrame + 1);
         std::vector<int16_t> aRestore(aRamp.begin(), aRamp.begin() + nFrame + 1);
         Write(pBuffer, 0, aRestore.data(), static_cast<DWORD>(aRestore.size() * 2));
+    }
+}
+
+// The AVX2 path must give the very sums of the plain one, so that recorded output is the
+// same on every processor: every format, rates both sides of the device's, short
+// buffers whose ends fall inside the wide blocks, looping and not.
+TEST_F(DSoundTest, WideMixingMatchesThePlainPathExactly)
+{
+    if (!DSound_HasWideMixing())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    const WAVEFORMATEX aFormats[] = {MakeFormat(1, 16, 44100), MakeFormat(2, 16, 44100), MakeFormat(1, 8, 44100),
+                                     MakeFormat(2, 8, 44100)};
+    const DWORD aFrequencies[] = {11025, 22050, 32000, 44100, 47000, 88200, 200000};
+    const DWORD aFrames[] = {4, 9, 37, 3000};
+    const auto aNoise = Pattern(3000 * 2, 11);
+    for (const WAVEFORMATEX& wfx : aFormats) {
+        for (DWORD nFrames : aFrames) {
+            std::vector<IDirectSoundBuffer*> aVoices;
+            int nVoice = 0;
+            // Each rate twice: the even voices play once, the odd ones loop.
+            for (DWORD dwFrequency : aFrequencies) {
+                for (int nCopy = 0; nCopy < 2; ++nCopy) {
+                    IDirectSoundBuffer* pVoice = CreateFilled(wfx, aNoise.data(), nFrames * wfx.nBlockAlign);
+                    ASSERT_NE(pVoice, nullptr);
+                    pVoice->SetFrequency(dwFrequency);
+                    pVoice->SetVolume(-(nVoice * 137) % 3000);
+                    if (wfx.nChannels == 1)
+                        pVoice->SetPan((nVoice * 1777) % 20001 - 10000);
+                    aVoices.push_back(pVoice);
+                    ++nVoice;
+                }
+            }
+            std::vector<int16_t> aResults[2];
+            for (int nWide = 0; nWide < 2; ++nWide) {
+                DSound_SetWideMixing(nWide == 1);
+                for (size_t i = 0; i < aVoices.size(); ++i) {
+                    aVoices[i]->SetCurrentPosition(0);
+                    aVoices[i]->Play(0, 0, (i % 2) ? DSBPLAY_LOOPING : 0);
+                }
+                // Odd piece sizes move the block boundaries about.
+                for (DWORD nPiece : {DWORD(5), DWORD(1000), DWORD(13), DWORD(4096)}) {
+                    const auto aOut = Render(nPiece);
+                    aResults[nWide].insert(aResults[nWide].end(), aOut.begin(), aOut.end());
+                }
+                for (IDirectSoundBuffer* pVoice : aVoices)
+                    pVoice->Stop();
+            }
+            DSound_SetWideMixing(true);
+            ASSERT_EQ(aResults[0], aResults[1]) << wfx.nChannels << " channels, " << wfx.wBitsPerSample
+                                                << " bits, " << nFrames << " frames";
+            for (IDirectSoundBuffer* pVoice : aVoices) {
+                aBuffers.erase(std::find(aBuffers.begin(), aBuffers.end(), pVoice));
+                pVoice->Release();
+            }
+        }
     }
 }

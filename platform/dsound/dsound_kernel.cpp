@@ -1,0 +1,290 @@
+#include "platform/dsound/dsound_kernel.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool g_bWide = __builtin_cpu_supports("avx2");
+
+template <int BITS>
+inline int32_t Sample(const BYTE* p);
+
+template <>
+inline int32_t Sample<8>(const BYTE* p)
+{
+    return (static_cast<int32_t>(*p) - 128) * 256;
+}
+
+template <>
+inline int32_t Sample<16>(const BYTE* p)
+{
+    int16_t n;
+    memcpy(&n, p, sizeof(n));
+    return n;
+}
+
+// Interpolation weight: the top 15 bits of the position's fraction.
+inline int32_t Fraction(uint64_t nPos)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(nPos) >> 17);
+}
+
+inline int32_t Lerp(int32_t a0, int32_t a1, int32_t nFraction)
+{
+    return a0 + (((a1 - a0) * nFraction) >> 15);
+}
+
+// Mixes nCount frames while both interpolation points lie inside the data. Returns the
+// position after them.
+template <int CHANNELS, int BITS>
+uint64_t MixRunScalar(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft, int32_t nRight, int32_t* pAcc,
+                DWORD nCount)
+{
+    constexpr int FRAME = CHANNELS * BITS / 8;
+    constexpr int SAMPLE = BITS / 8;
+    for (DWORD i = 0; i < nCount; ++i) {
+        const BYTE* p = pData + (nPos >> 32) * FRAME;
+        const int32_t f = Fraction(nPos);
+        const int32_t a = Lerp(Sample<BITS>(p), Sample<BITS>(p + FRAME), f);
+        if constexpr (CHANNELS == 1) {
+            pAcc[0] += (a * nLeft) >> 15;
+            pAcc[1] += (a * nRight) >> 15;
+        } else {
+            const int32_t b = Lerp(Sample<BITS>(p + SAMPLE), Sample<BITS>(p + FRAME + SAMPLE), f);
+            pAcc[0] += (a * nLeft) >> 15;
+            pAcc[1] += (b * nRight) >> 15;
+        }
+        pAcc += 2;
+        nPos += nStep;
+    }
+    return nPos;
+}
+
+// One frame whose second interpolation point is p1 (the wrap or the held last frame).
+template <int CHANNELS, int BITS>
+void MixEdge(const BYTE* p0, const BYTE* p1, int32_t f, int32_t nLeft, int32_t nRight, int32_t* pAcc)
+{
+    constexpr int SAMPLE = BITS / 8;
+    const int32_t a = Lerp(Sample<BITS>(p0), Sample<BITS>(p1), f);
+    if constexpr (CHANNELS == 1) {
+        pAcc[0] += (a * nLeft) >> 15;
+        pAcc[1] += (a * nRight) >> 15;
+    } else {
+        const int32_t b = Lerp(Sample<BITS>(p0 + SAMPLE), Sample<BITS>(p1 + SAMPLE), f);
+        pAcc[0] += (a * nLeft) >> 15;
+        pAcc[1] += (b * nRight) >> 15;
+    }
+}
+
+// Eight 32-bit loads at the frames of eight consecutive positions. Plain loads: hardware
+// gathers are slow on processors with the gather-sampling mitigation.
+template <int FRAME>
+__attribute__((target("avx2"))) inline __m256i Gather8(const BYTE* pData, uint64_t nPos, uint64_t nStep)
+{
+    int32_t an[8];
+    for (int i = 0; i < 8; ++i) {
+        memcpy(&an[i], pData + (nPos >> 32) * FRAME, sizeof(int32_t));
+        nPos += nStep;
+    }
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(an));
+}
+
+// Unsigned 8-bit samples, one per 32-bit lane, to the 16-bit range.
+__attribute__((target("avx2"))) inline __m256i Unsigned8(__m256i v)
+{
+    return _mm256_slli_epi32(_mm256_sub_epi32(v, _mm256_set1_epi32(128)), 8);
+}
+
+// The two interpolation points of eight frames, per channel, as 32-bit samples. NEAR: the
+// step is at most one frame, so the eight frames lie within nine from the first, which
+// two short loads and a permute can fetch; otherwise one load per frame.
+template <int CHANNELS, int BITS, bool NEAR>
+__attribute__((target("avx2"))) inline void LoadPoints(const BYTE* pData, uint64_t nPos, uint64_t nStep,
+                                                       __m256i vIndex, __m256i& a0, __m256i& a1, __m256i& b0,
+                                                       __m256i& b1)
+{
+    constexpr int FRAME = CHANNELS * BITS / 8;
+    const __m256i vByte = _mm256_set1_epi32(0xFF);
+    const BYTE* pFirst = pData + (nPos >> 32) * FRAME;
+    const __m256i vRel = _mm256_sub_epi32(vIndex, _mm256_set1_epi32(static_cast<int>(nPos >> 32)));
+    if constexpr (CHANNELS == 1 && BITS == 16) {
+        if constexpr (NEAR) {
+            const __m256i s0 = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst)));
+            const __m256i s1 = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst + 2)));
+            a0 = _mm256_permutevar8x32_epi32(s0, vRel);
+            a1 = _mm256_permutevar8x32_epi32(s1, vRel);
+        } else {
+            const __m256i v = Gather8<FRAME>(pData, nPos, nStep);
+            a0 = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
+            a1 = _mm256_srai_epi32(v, 16);
+        }
+    } else if constexpr (CHANNELS == 1) {
+        if constexpr (NEAR) {
+            const __m256i s0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pFirst)));
+            const __m256i s1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pFirst + 1)));
+            a0 = Unsigned8(_mm256_permutevar8x32_epi32(s0, vRel));
+            a1 = Unsigned8(_mm256_permutevar8x32_epi32(s1, vRel));
+        } else {
+            const __m256i v = Gather8<FRAME>(pData, nPos, nStep);
+            a0 = Unsigned8(_mm256_and_si256(v, vByte));
+            a1 = Unsigned8(_mm256_and_si256(_mm256_srli_epi32(v, 8), vByte));
+        }
+    } else if constexpr (BITS == 16) {
+        __m256i v0, v1;
+        if constexpr (NEAR) {
+            v0 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pFirst)), vRel);
+            v1 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pFirst + 4)), vRel);
+        } else {
+            v0 = Gather8<FRAME>(pData, nPos, nStep);
+            v1 = Gather8<FRAME>(pData + 4, nPos, nStep);
+        }
+        a0 = _mm256_srai_epi32(_mm256_slli_epi32(v0, 16), 16);
+        b0 = _mm256_srai_epi32(v0, 16);
+        a1 = _mm256_srai_epi32(_mm256_slli_epi32(v1, 16), 16);
+        b1 = _mm256_srai_epi32(v1, 16);
+    } else {
+        if constexpr (NEAR) {
+            const __m256i d0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst)));
+            const __m256i d1 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst + 2)));
+            const __m256i v0 = _mm256_permutevar8x32_epi32(d0, vRel);
+            const __m256i v1 = _mm256_permutevar8x32_epi32(d1, vRel);
+            a0 = Unsigned8(_mm256_and_si256(v0, vByte));
+            b0 = Unsigned8(_mm256_srli_epi32(v0, 8));
+            a1 = Unsigned8(_mm256_and_si256(v1, vByte));
+            b1 = Unsigned8(_mm256_srli_epi32(v1, 8));
+        } else {
+            const __m256i v = Gather8<FRAME>(pData, nPos, nStep);
+            a0 = Unsigned8(_mm256_and_si256(v, vByte));
+            b0 = Unsigned8(_mm256_and_si256(_mm256_srli_epi32(v, 8), vByte));
+            a1 = Unsigned8(_mm256_and_si256(_mm256_srli_epi32(v, 16), vByte));
+            b1 = Unsigned8(_mm256_srli_epi32(v, 24));
+        }
+    }
+}
+
+// Eight frames at a time, with the same integer steps as MixRunScalar.
+template <int CHANNELS, int BITS, bool NEAR>
+__attribute__((target("avx2"))) uint64_t MixRunWide(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft,
+                                                     int32_t nRight, int32_t* pAcc, DWORD nBlocks)
+{
+    const __m256i vStep8 = _mm256_set1_epi64x(static_cast<long long>(nStep * 8));
+    __m256i vPosLo = _mm256_setr_epi64x(nPos, nPos + nStep, nPos + 2 * nStep, nPos + 3 * nStep);
+    __m256i vPosHi = _mm256_add_epi64(vPosLo, _mm256_set1_epi64x(static_cast<long long>(nStep * 4)));
+    const __m256i vOdd = _mm256_setr_epi32(1, 3, 5, 7, 0, 2, 4, 6);
+    const __m256i vLeft = _mm256_set1_epi32(nLeft);
+    const __m256i vRight = _mm256_set1_epi32(nRight);
+    for (DWORD nBlock = 0; nBlock < nBlocks; ++nBlock) {
+        // Frame indices from the high halves of the positions, weights from the low.
+        const __m256i vA = _mm256_permutevar8x32_epi32(vPosLo, vOdd);
+        const __m256i vB = _mm256_permutevar8x32_epi32(vPosHi, vOdd);
+        const __m256i vIndex = _mm256_permute2x128_si256(vA, vB, 0x20);
+        const __m256i vWeight = _mm256_srli_epi32(_mm256_permute2x128_si256(vA, vB, 0x31), 17);
+
+        __m256i a0, a1, b0, b1;
+        LoadPoints<CHANNELS, BITS, NEAR>(pData, nPos, nStep, vIndex, a0, a1, b0, b1);
+        const __m256i a =
+            _mm256_add_epi32(a0, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a1, a0), vWeight), 15));
+        const __m256i vL = _mm256_srai_epi32(_mm256_mullo_epi32(a, vLeft), 15);
+        __m256i vR;
+        if constexpr (CHANNELS == 1) {
+            vR = _mm256_srai_epi32(_mm256_mullo_epi32(a, vRight), 15);
+        } else {
+            const __m256i b =
+                _mm256_add_epi32(b0, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(b1, b0), vWeight), 15));
+            vR = _mm256_srai_epi32(_mm256_mullo_epi32(b, vRight), 15);
+        }
+        const __m256i vLo = _mm256_unpacklo_epi32(vL, vR);
+        const __m256i vHi = _mm256_unpackhi_epi32(vL, vR);
+        __m256i* pOut = reinterpret_cast<__m256i*>(pAcc);
+        _mm256_storeu_si256(pOut, _mm256_add_epi32(_mm256_loadu_si256(pOut), _mm256_permute2x128_si256(vLo, vHi, 0x20)));
+        _mm256_storeu_si256(pOut + 1,
+                            _mm256_add_epi32(_mm256_loadu_si256(pOut + 1), _mm256_permute2x128_si256(vLo, vHi, 0x31)));
+        pAcc += 16;
+        vPosLo = _mm256_add_epi64(vPosLo, vStep8);
+        vPosHi = _mm256_add_epi64(vPosHi, vStep8);
+        nPos += 8 * nStep;
+    }
+    return nPos;
+}
+
+template <int CHANNELS, int BITS>
+uint64_t MixRun(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft, int32_t nRight, int32_t* pAcc,
+                DWORD nCount)
+{
+    if (g_bWide && nCount >= 8) {
+        const DWORD nBlocks = nCount / 8;
+        if (nStep <= (uint64_t(1) << 32))
+            nPos = MixRunWide<CHANNELS, BITS, true>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
+        else
+            nPos = MixRunWide<CHANNELS, BITS, false>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
+        pAcc += 16 * nBlocks;
+        nCount -= 8 * nBlocks;
+    }
+    return MixRunScalar<CHANNELS, BITS>(pData, nPos, nStep, nLeft, nRight, pAcc, nCount);
+}
+
+template <int CHANNELS, int BITS>
+void MixVoiceOf(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying,
+              int32_t nLeft, int32_t nRight, int32_t* pAcc, DWORD nFrames)
+{
+    constexpr int FRAME = CHANNELS * BITS / 8;
+    const BYTE* pData = memory.aBytes.data();
+    const uint64_t nEnd = uint64_t(memory.nFrames) << 32;
+    const uint64_t nLastFrame = uint64_t(memory.nFrames - 1) << 32;
+    while (nFrames > 0) {
+        if (nPos < nLastFrame) {
+            const uint64_t nRun = std::min<uint64_t>((nLastFrame - nPos + nStep - 1) / nStep, nFrames);
+            nPos = MixRun<CHANNELS, BITS>(pData, nPos, nStep, nLeft, nRight, pAcc, static_cast<DWORD>(nRun));
+            pAcc += 2 * nRun;
+            nFrames -= static_cast<DWORD>(nRun);
+        } else {
+            const BYTE* p0 = pData + (nPos >> 32) * FRAME;
+            const BYTE* p1 = bLooping ? pData : p0;
+            MixEdge<CHANNELS, BITS>(p0, p1, Fraction(nPos), nLeft, nRight, pAcc);
+            pAcc += 2;
+            nFrames -= 1;
+            nPos += nStep;
+        }
+        if (nPos >= nEnd) {
+            if (!bLooping) {
+                // A one-shot buffer stops at its end and rewinds, as DirectSound's do.
+                bPlaying = false;
+                nPos = 0;
+                return;
+            }
+            nPos %= nEnd;
+        }
+    }
+}
+
+} // namespace
+
+void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying,
+              int32_t nLeft, int32_t nRight, int32_t* pAcc, DWORD nFrames)
+{
+    const bool bStereo = memory.wfx.nChannels == 2;
+    if (memory.wfx.wBitsPerSample == 16) {
+        if (bStereo)
+            MixVoiceOf<2, 16>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
+        else
+            MixVoiceOf<1, 16>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
+    } else {
+        if (bStereo)
+            MixVoiceOf<2, 8>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
+        else
+            MixVoiceOf<1, 8>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
+    }
+}
+
+void DSound_SetWideMixing(bool bEnable)
+{
+    g_bWide = bEnable && __builtin_cpu_supports("avx2");
+}
+
+bool DSound_HasWideMixing()
+{
+    return __builtin_cpu_supports("avx2");
+}
