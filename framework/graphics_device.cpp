@@ -122,23 +122,35 @@ void CGraphicsDevice::Release()
     bCreated = 0;
 }
 
+// Every wrapper refuses to run on a device that was never created, rather than crash.
+#define REQUIRE_DEVICE()                \
+    do {                                \
+        if (!bCreated) {                \
+            return D3DERR_INVALIDCALL;  \
+        }                               \
+    } while (0)
+
 HRESULT CGraphicsDevice::Present()
 {
+    REQUIRE_DEVICE();
     return pDevice->Present(nullptr, nullptr, nullptr, nullptr);
 }
 
 HRESULT CGraphicsDevice::BeginScene()
 {
+    REQUIRE_DEVICE();
     return pDevice->BeginScene();
 }
 
 HRESULT CGraphicsDevice::EndScene()
 {
+    REQUIRE_DEVICE();
     return pDevice->EndScene();
 }
 
 HRESULT CGraphicsDevice::Clear()
 {
+    REQUIRE_DEVICE();
     DWORD nFlags = 0;
     if (bClearTarget) {
         nFlags |= D3DCLEAR_TARGET;
@@ -154,32 +166,38 @@ HRESULT CGraphicsDevice::Clear()
 
 HRESULT CGraphicsDevice::SetVertexShader(IDirect3DVertexShader9* pShader)
 {
+    REQUIRE_DEVICE();
     return pDevice->SetVertexShader(pShader);
 }
 
 HRESULT CGraphicsDevice::SetFVF(DWORD nFVF)
 {
+    REQUIRE_DEVICE();
     return pDevice->SetFVF(nFVF);
 }
 
 HRESULT CGraphicsDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE nPrimType, UINT nPrimitiveCount, const void* pVertices,
                                          UINT nStride)
 {
+    REQUIRE_DEVICE();
     return pDevice->DrawPrimitiveUP(nPrimType, nPrimitiveCount, pVertices, nStride);
 }
 
 HRESULT CGraphicsDevice::SetRenderState(D3DRENDERSTATETYPE nState, DWORD nValue)
 {
+    REQUIRE_DEVICE();
     return pStateCache->SetRenderState(nState, nValue);
 }
 
 HRESULT CGraphicsDevice::SetTextureStageState(DWORD nStage, D3DTEXTURESTAGESTATETYPE nType, DWORD nValue)
 {
+    REQUIRE_DEVICE();
     return pStateCache->SetTextureStageState(nStage, nType, nValue);
 }
 
 HRESULT CGraphicsDevice::SetTexture(DWORD nStage, LONG nSlot)
 {
+    REQUIRE_DEVICE();
     if (nSlot == -1) {
         return pDevice->SetTexture(nStage, nullptr);
     }

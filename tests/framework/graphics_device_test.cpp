@@ -106,6 +106,9 @@ TEST_F(GraphicsDeviceTest, CreateTwiceFailsAndReleaseWithoutCreateDoesNothing)
     CGraphicsDevice never;
     never.Release();
     EXPECT_FALSE(never.bCreated);
+    EXPECT_EQ(never.BeginScene(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(never.SetTexture(0, 255), D3DERR_INVALIDCALL);
+    EXPECT_EQ(never.Present(), D3DERR_INVALIDCALL);
 
     Create();
     EXPECT_FALSE(device.Create(&params));
