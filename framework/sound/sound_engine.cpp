@@ -48,6 +48,10 @@ void CSoundEngine::ClearBanks()
 
 uint32_t CSoundEngine::Init(const SoundEngineParams& params)
 {
+    // A second start would leak the running device and keep its buffer indices.
+    if (pDevice != nullptr) {
+        Shutdown();
+    }
     CSoundDevice* pNew = new CSoundDevice();
     if (pNew->Create(params.hWnd) != SOUNDDEV_OK) {
         delete pNew;

@@ -215,4 +215,23 @@ TEST_F(SoundEngineVoices, ReloadingASlotReplacesItsSound)
     PlayOk(0);
 }
 
+// Buffer indices die with the device, so a restarted engine starts with empty banks.
+TEST_F(SoundEngineVoices, RestartForgetsTheOldBanks)
+{
+    ASSERT_EQ(1u, CSoundEngine::LoadWave(strShort.c_str(), 0, 0, 1, 1));
+    PlayOk(0);
+    SoundEngineParams params = {nullptr, nullptr};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1) {
+            CSoundEngine::Shutdown();
+        }
+        ASSERT_EQ(SOUND_OK, CSoundEngine::Init(params));
+        SoundHandle h = NO_PLAY;
+        EXPECT_EQ(SOUND_E_BANK, CSoundEngine::Play(0, 0, 1.0f, 0, 0, &h));
+        ASSERT_EQ(1u, CSoundEngine::LoadWave(strLong.c_str(), 0, 0, 0, 1));
+        EXPECT_EQ(0, CSoundEngine::aBank[0].aSlot[0].nBuffer);
+        PlayOk(0);
+    }
+}
+
 } // namespace
