@@ -75,6 +75,17 @@ TEST(HarnessTest, TasksEndingEndTheRunAndLeaveTheirLines)
     EXPECT_NE(harness.GetDebugOutput().find("KeyWatch constructed\nKeyWatch destructed\n"), std::string::npos);
 }
 
+TEST(HarnessTest, SoundOutputKeepsPaceWithTheClock)
+{
+    HarnessOptions options;
+    options.bKeepSound = true;
+    CHarness harness(options);
+    harness.AddTask(new CKeyWatchTask(harness.GetTaskList()));
+    ASSERT_TRUE(harness.RunFrames(60));
+    uint64_t nExpected = (uint64_t)harness.clock.GetMilliseconds() * DSOUND_MIX_RATE / 1000;
+    EXPECT_EQ(harness.GetSound().size(), nExpected * DSOUND_MIX_CHANNELS);
+}
+
 // No scripted part at all: the real clock, the OpenGL device, the system input and the
 // SDL audio output, under the offscreen and dummy drivers that the test run sets.
 TEST(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)

@@ -45,7 +45,9 @@ CHeadlessBackends::~CHeadlessBackends()
 
 CHarness::CHarness(const HarnessOptions& options)
     : backends(options.nStartMs, options.nRefreshRate), clock(backends.clock), input(backends.input),
-      pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false), bLoopFinished(false), nStartFrame(0)
+      pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false), bLoopFinished(false), nStartFrame(0),
+      bRenderSound(options.bRenderSound), bKeepSound(options.bKeepSound), nSoundMs(options.nStartMs),
+      nSoundRemainder(0)
 {
     pFramework = new CFramework(nullptr, "VantorMain", 640, 480, options.bFullScreen, options.bSync, 201);
     if (GetDevice() != nullptr) {
@@ -102,7 +104,30 @@ bool CHarness::Pass()
         bLoopBegun = true;
     }
     bRunning = pFramework->RunPass(pRoot);
+    RenderSound();
     return bRunning;
+}
+
+void CHarness::RenderSound()
+{
+    DWORD nNow = clock.GetMilliseconds();
+    DWORD nElapsed = nNow - nSoundMs;
+    if (!bRenderSound || nElapsed == 0) {
+        return;
+    }
+    nSoundMs = nNow;
+    // Whole sample frames per elapsed millisecond, the fraction carried to the next time.
+    uint64_t nTotal = (uint64_t)nElapsed * DSOUND_MIX_RATE + nSoundRemainder;
+    DWORD nFrames = (DWORD)(nTotal / 1000);
+    nSoundRemainder = (DWORD)(nTotal % 1000);
+    if (bKeepSound) {
+        size_t nOffset = vecSound.size();
+        vecSound.resize(nOffset + (size_t)nFrames * DSOUND_MIX_CHANNELS);
+        DWORD nRendered = DSound_RenderOffline(nFrames, vecSound.data() + nOffset);
+        vecSound.resize(nOffset + (size_t)nRendered * DSOUND_MIX_CHANNELS);
+    } else {
+        DSound_RenderOffline(nFrames);
+    }
 }
 
 bool CHarness::RunFrames(DWORD nFrames)

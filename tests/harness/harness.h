@@ -4,6 +4,7 @@
 // events between frames, and reads back the debug output, the device log and the tasks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct HarnessOptions {
     bool bKeyboard = true;
     // Keeps the recording device's call log; long runs turn it off.
     bool bDeviceLog = true;
+    // The offline sound output plays along with the scripted clock, so that voices end
+    // and music streams drain as they would; bKeepSound keeps what it rendered.
+    bool bRenderSound = true;
+    bool bKeepSound = false;
 };
 
 // The scripted and recording backends, in place for as long as the object lives. A test
@@ -75,6 +80,8 @@ public:
     DWORD GetFramesRun() const { return g_nFrameCounter - nStartFrame; }
     std::vector<std::string> GetTaskNames() const;
     std::string GetDebugOutput() const;
+    // Interleaved stereo 16-bit frames at DSOUND_MIX_RATE, when kept.
+    const std::vector<int16_t>& GetSound() const { return vecSound; }
 
 private:
     CHeadlessBackends backends;
@@ -87,11 +94,17 @@ public:
 
 private:
     void SetUpKeyboard();
+    void RenderSound();
 
     bool bRunning;
     bool bLoopBegun;
     bool bLoopFinished;
     DWORD nStartFrame;
+    bool bRenderSound;
+    bool bKeepSound;
+    DWORD nSoundMs;
+    DWORD nSoundRemainder;
+    std::vector<int16_t> vecSound;
 
     CHarness(const CHarness&) = delete;
     CHarness& operator=(const CHarness&) = delete;
