@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/dsound/dsound.h"
+#include "platform/dsound/dsound_format.h"
 #include "platform/dsound/dsound_kernel.h"
 #include "platform/dsound/dsound_output.h"
 
@@ -15,18 +16,6 @@ constexpr DWORD SECOND = DSOUND_MIX_RATE;
 constexpr int EFFECT_VOICES = 48;
 constexpr int STREAMS = 4;
 constexpr DWORD STREAM_BYTES = 176400;
-
-WAVEFORMATEX Format(WORD nChannels, WORD nBits, DWORD nRate)
-{
-    WAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = nChannels;
-    wfx.nSamplesPerSec = nRate;
-    wfx.nBlockAlign = static_cast<WORD>(nChannels * nBits / 8);
-    wfx.nAvgBytesPerSec = nRate * wfx.nBlockAlign;
-    wfx.wBitsPerSample = nBits;
-    return wfx;
-}
 
 IDirectSoundBuffer* CreateNoise(IDirectSound8* pDS, WAVEFORMATEX wfx, DWORD dwBytes, DWORD dwFlags)
 {
@@ -73,7 +62,7 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         const DWORD nRate = aRates[i % 5];
         const WORD nBits = (i % 7 == 0) ? 8 : 16;
         const WORD nChannels = (i % 3 == 0) ? 2 : 1;
-        const WAVEFORMATEX wfx = Format(nChannels, nBits, nRate);
+        const WAVEFORMATEX wfx = DSound_MakePcmFormat(nChannels, nBits, nRate);
         // Two seconds of sound, so that every voice plays through the measured second.
         IDirectSoundBuffer* pSound =
             CreateNoise(pDS, wfx, nRate * 2 * wfx.nBlockAlign, FLAGS | (nChannels == 1 ? DSBCAPS_CTRLPAN : 0));
@@ -89,7 +78,7 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         aEffects.push_back(pVoice);
     }
     for (int i = 0; i < STREAMS; ++i) {
-        IDirectSoundBuffer* pRing = CreateNoise(pDS, Format(2, 16, 44100), STREAM_BYTES, FLAGS | DSBCAPS_GETCURRENTPOSITION2);
+        IDirectSoundBuffer* pRing = CreateNoise(pDS, DSound_MakePcmFormat(2, 16, 44100), STREAM_BYTES, FLAGS | DSBCAPS_GETCURRENTPOSITION2);
         IDirectSoundBuffer* pVoice = nullptr;
         pDS->DuplicateSoundBuffer(pRing, &pVoice);
         pVoice->SetVolume(0);

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "platform/dsound/dsound.h"
+#include "platform/dsound/dsound_format.h"
 #include "platform/dsound/dsound_output.h"
 
 inline WAVEFORMATEX MakeFormat(WORD nChannels, WORD nBits, DWORD nRate)
 {
-    WAVEFORMATEX wfx = {};
-    wfx.wFormatTag = WAVE_FORMAT_PCM;
-    wfx.nChannels = nChannels;
-    wfx.nSamplesPerSec = nRate;
-    wfx.nBlockAlign = static_cast<WORD>(nChannels * nBits / 8);
-    wfx.nAvgBytesPerSec = nRate * wfx.nBlockAlign;
-    wfx.wBitsPerSample = nBits;
-    return wfx;
+    return DSound_MakePcmFormat(nChannels, nBits, nRate);
 }
 
 // The flags the game's engine asks for.
