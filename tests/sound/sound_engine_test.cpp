@@ -234,4 +234,41 @@ TEST_F(SoundEngineVoices, RestartForgetsTheOldBanks)
     }
 }
 
+// The slot's group chain scales the volume index and turns the pan angle; music
+// streams take their group's volume on every update.
+TEST_F(SoundEngineVoices, GroupChainScalesPlaysAndStreams)
+{
+    ASSERT_EQ(1u, CSoundEngine::LoadWave(strShort.c_str(), 0, 0, 1, 1));
+    CSoundEngine::aGroupConfig[0].fVolume = 0.5f;
+    CSoundEngine::aGroupConfig[0].nPan = 80;
+    ASSERT_EQ(SOUND_OK, CSoundEngine::ApplyGroupConfig(0));
+    SoundHandle h = PlayOk(0);
+    LONG lVolume = 1, lPan = 0;
+    VoiceBuffer(h)->GetVolume(&lVolume);
+    VoiceBuffer(h)->GetPan(&lPan);
+    EXPECT_EQ(-605, lVolume); // index 127 + trunc(0.5 * 255) - 127
+    EXPECT_EQ(3826, lPan);    // angle 64 + 80 - 128 = 16
+
+    StreamFormat format = {1, 22050, 2, 16};
+    std::vector<uint8_t> ring(4000, 0);
+    ASSERT_EQ(SOUND_OK, CSoundEngine::CreateStream(0, &format, ring.data(), 4000));
+    ASSERT_EQ(SOUND_OK, CSoundEngine::StartStream(0, -4.0f));
+    IDirectSoundBuffer* pStream = Voice(CSoundEngine::aStream[0].nVoice)->pBuffer;
+    pStream->GetVolume(&lVolume);
+    EXPECT_EQ(-400, lVolume);
+    pStream->SetFrequency(30000);
+    CSoundEngine::Update(16);
+    DWORD nFrequency = 0;
+    pStream->GetVolume(&lVolume);
+    pStream->GetFrequency(&nFrequency);
+    EXPECT_EQ(-1756, lVolume); // the linear table's step 127
+    EXPECT_EQ(22050u, nFrequency);
+
+    // A group that is switched off refuses the play before it starts.
+    CSoundEngine::aGroupState[0].nState = 0;
+    SoundHandle refused = NO_PLAY;
+    EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::Play(0, 0, 1.0f, 0, 0, &refused));
+    EXPECT_EQ(-1, refused.nVoice);
+}
+
 } // namespace
