@@ -1,8 +1,17 @@
 #include "platform/d3d9/d3d9_gl.h"
 
+#include <SDL.h>
+
+#include "platform/d3d9/d3d9_gl_device.h"
+#include "platform/win32/debug_output.h"
+#include "platform/win32/window.h"
+
 IDirect3D9* CD3D9GL::Create()
 {
-    return nullptr;
+    if (!Win32_InitVideo()) {
+        return nullptr;
+    }
+    return new CD3D9GL();
 }
 
 CD3D9GL::~CD3D9GL() = default;
@@ -23,22 +32,38 @@ ULONG CD3D9GL::Release()
 
 HRESULT CD3D9GL::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode)
 {
-    (void)Adapter;
-    (void)pMode;
-    return D3DERR_NOTAVAILABLE;
+    SDL_DisplayMode mode = {};
+    if (!pMode || Adapter >= (UINT)SDL_GetNumVideoDisplays() || SDL_GetDesktopDisplayMode((int)Adapter, &mode) != 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    pMode->Width = (UINT)mode.w;
+    pMode->Height = (UINT)mode.h;
+    // 0 when the display does not say.
+    pMode->RefreshRate = (UINT)mode.refresh_rate;
+    pMode->Format = D3DFMT_X8R8G8B8;
+    return D3D_OK;
 }
 
 HRESULT CD3D9GL::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags,
                               D3DPRESENT_PARAMETERS* pPresentationParameters,
                               IDirect3DDevice9** ppReturnedDeviceInterface)
 {
-    (void)Adapter;
     (void)DeviceType;
-    (void)hFocusWindow;
     (void)BehaviorFlags;
-    (void)pPresentationParameters;
-    if (ppReturnedDeviceInterface) {
-        *ppReturnedDeviceInterface = nullptr;
+    if (!ppReturnedDeviceInterface || !pPresentationParameters || Adapter != 0) {
+        return D3DERR_INVALIDCALL;
     }
-    return D3DERR_NOTAVAILABLE;
+    *ppReturnedDeviceInterface = nullptr;
+    HWND hWnd = pPresentationParameters->hDeviceWindow ? pPresentationParameters->hDeviceWindow : hFocusWindow;
+    SDL_Window* pWindow = Win32_GetSdlWindow(hWnd);
+    if (!pWindow) {
+        OutputDebugStringA("D3D9 over GL: CreateDevice needs a window\n");
+        return D3DERR_INVALIDCALL;
+    }
+    CD3D9GLDevice* pDevice = CD3D9GLDevice::Create(pWindow, pPresentationParameters, D3D9_GetDefaultCaps());
+    if (!pDevice) {
+        return D3DERR_NOTAVAILABLE;
+    }
+    *ppReturnedDeviceInterface = pDevice;
+    return D3D_OK;
 }

@@ -1,0 +1,685 @@
+#include "platform/d3d9/d3d9_gl_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/d3d9/d3d9_backbuffer.h"
+#include "platform/d3d9/d3d9_internal.h"
+#include "platform/win32/debug_output.h"
+
+namespace {
+
+CD3D9GLDevice* g_pCurrent = nullptr;
+
+void Report(const std::string& strText)
+{
+    OutputDebugStringA(("D3D9 over GL: " + strText + "\n").c_str());
+}
+
+GLenum MapCompare(DWORD nFunc)
+{
+    static const GLenum aMap[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL,
+                                  GL_GEQUAL, GL_ALWAYS};
+    return nFunc < 9 ? aMap[nFunc] : GL_ALWAYS;
+}
+
+GLenum MapBlend(DWORD nBlend)
+{
+    switch (nBlend) {
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA:
+        return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case 11:
+        return GL_SRC_ALPHA_SATURATE;
+    case 14:
+        return GL_CONSTANT_COLOR;
+    case 15:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLenum MapBlendOp(DWORD nOp)
+{
+    switch (nOp) {
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    }
+    return GL_FUNC_ADD;
+}
+
+GLenum MapAddress(DWORD nAddress)
+{
+    switch (nAddress) {
+    case D3DTADDRESS_MIRROR:
+        return GL_MIRRORED_REPEAT;
+    case D3DTADDRESS_CLAMP:
+        return GL_CLAMP_TO_EDGE;
+    case D3DTADDRESS_BORDER:
+        return GL_CLAMP_TO_BORDER;
+    }
+    return GL_REPEAT;
+}
+
+GLenum MapPrimitive(D3DPRIMITIVETYPE eType)
+{
+    switch (eType) {
+    case D3DPT_POINTLIST:
+        return GL_POINTS;
+    case D3DPT_LINELIST:
+        return GL_LINES;
+    case D3DPT_LINESTRIP:
+        return GL_LINE_STRIP;
+    case D3DPT_TRIANGLESTRIP:
+        return GL_TRIANGLE_STRIP;
+    case D3DPT_TRIANGLEFAN:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
+    }
+}
+
+void ColorToFloats(D3DCOLOR c, GLfloat* pOut)
+{
+    pOut[0] = ((c >> 16) & 0xFF) / 255.0f;
+    pOut[1] = ((c >> 8) & 0xFF) / 255.0f;
+    pOut[2] = (c & 0xFF) / 255.0f;
+    pOut[3] = ((c >> 24) & 0xFF) / 255.0f;
+}
+
+// Floats per texture coordinate set, from the FVF's size bits.
+UINT TexCoordFloats(DWORD nFVF, UINT nSet)
+{
+    static const UINT aSize[] = {2, 3, 4, 1};
+    return aSize[(nFVF >> (16 + 2 * nSet)) & 3];
+}
+
+}  // namespace
+
+CD3D9GLDevice::CD3D9GLDevice(SDL_Window* pWindow, const D3DCAPS9& caps)
+    : CD3D9DeviceBase(caps), pWindow(pWindow), pContext(nullptr), nWidth(0), nHeight(0), bFullScreen(false),
+      nFramebuffer(0), nColorBuffer(0), nDepthBuffer(0), nVertexArray(0), nVertexBuffer(0), nIndexBuffer(0),
+      anSamplers(), program(), bRenderDirty(true), bStageDirty(true), bSamplerDirty(true), bTexturesDirty(true),
+      anBoundNames()
+{
+}
+
+CD3D9GLDevice* CD3D9GLDevice::Create(SDL_Window* pWindow, D3DPRESENT_PARAMETERS* pp, const D3DCAPS9& caps)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext pContext = SDL_GL_CreateContext(pWindow);
+    if (!pContext) {
+        Report(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+        return nullptr;
+    }
+    g_pCurrent = nullptr;
+    SDL_GL_MakeCurrent(pWindow, pContext);
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) {
+        Report("the driver offers OpenGL " + std::to_string(epoxy_gl_version()) + ", 33 core is needed");
+        SDL_GL_DeleteContext(pContext);
+        return nullptr;
+    }
+    CD3D9GLDevice* pDevice = new CD3D9GLDevice(pWindow, caps);
+    pDevice->pContext = pContext;
+    g_pCurrent = pDevice;
+    if (!pDevice->Init(pp)) {
+        pDevice->Release();
+        return nullptr;
+    }
+    return pDevice;
+}
+
+bool CD3D9GLDevice::Init(D3DPRESENT_PARAMETERS* pp)
+{
+    int nWindowWidth = 0;
+    int nWindowHeight = 0;
+    SDL_GetWindowSize(pWindow, &nWindowWidth, &nWindowHeight);
+    bFullScreen = !pp->Windowed;
+    nWidth = pp->BackBufferWidth ? pp->BackBufferWidth : (UINT)nWindowWidth;
+    nHeight = pp->BackBufferHeight ? pp->BackBufferHeight : (UINT)nWindowHeight;
+    if (nWidth == 0 || nHeight == 0 || nWidth > 8192 || nHeight > 8192) {
+        Report("no back buffer size");
+        return false;
+    }
+    // As Direct3D does, the parameters come back with the sizes the device chose.
+    pp->BackBufferWidth = nWidth;
+    pp->BackBufferHeight = nHeight;
+
+    glGenFramebuffers(1, &nFramebuffer);
+    glGenRenderbuffers(1, &nColorBuffer);
+    glGenRenderbuffers(1, &nDepthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, nColorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, (GLsizei)nWidth, (GLsizei)nHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, nDepthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, (GLsizei)nWidth, (GLsizei)nHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, nColorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, nDepthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Report("the back buffer cannot be made");
+        return false;
+    }
+    if (!D3D9GL_BuildProgram(&program)) {
+        return false;
+    }
+    glUniform2f(program.nViewport, 2.0f / nWidth, 2.0f / nHeight);
+
+    glGenVertexArrays(1, &nVertexArray);
+    glBindVertexArray(nVertexArray);
+    glGenBuffers(1, &nVertexBuffer);
+    glGenBuffers(1, &nIndexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, nVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, nIndexBuffer);
+    glEnableVertexAttribArray(D3D9GL_ATTRIB_POSITION);
+    glGenSamplers(D3D9_STAGE_COUNT, anSamplers);
+    for (GLuint i = 0; i < D3D9_STAGE_COUNT; ++i) {
+        glBindSampler(i, anSamplers[i]);
+    }
+    glViewport(0, 0, (GLsizei)nWidth, (GLsizei)nHeight);
+    glFrontFace(GL_CCW);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (bFullScreen && SDL_SetWindowFullscreen(pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Report(std::string("full screen refused: ") + SDL_GetError());
+    }
+
+    // Vertical sync paces the game only when the swap really waits for a 60 Hz display;
+    // otherwise the parameters come back IMMEDIATE so the caller paces with the timer.
+    bool bSync = pp->PresentationInterval == D3DPRESENT_INTERVAL_ONE ||
+                 pp->PresentationInterval == D3DPRESENT_INTERVAL_DEFAULT;
+    if (bSync) {
+        SDL_DisplayMode mode = {};
+        int nDisplay = std::max(SDL_GetWindowDisplayIndex(pWindow), 0);
+        bool bSixty = SDL_GetDesktopDisplayMode(nDisplay, &mode) == 0 && mode.refresh_rate == 60;
+        if (SDL_GL_SetSwapInterval(1) != 0 || SDL_GL_GetSwapInterval() != 1 || !bSixty) {
+            Report("vertical sync is not available at 60 Hz; presenting immediately");
+            SDL_GL_SetSwapInterval(0);
+            pp->PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+        }
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    return true;
+}
+
+CD3D9GLDevice::~CD3D9GLDevice()
+{
+    MakeCurrent();
+    UnbindAllTextures();
+    // Textures that outlive the device keep their pixels and lose only the GL copy.
+    for (CD3D9Texture* pTexture : setTextures) {
+        if (pTexture->nGLName) {
+            glDeleteTextures(1, &pTexture->nGLName);
+        }
+        pTexture->nGLName = 0;
+        pTexture->bDirty = true;
+        pTexture->pHost = nullptr;
+    }
+    setTextures.clear();
+    D3D9GL_DeleteProgram(&program);
+    glDeleteSamplers(D3D9_STAGE_COUNT, anSamplers);
+    glDeleteBuffers(1, &nVertexBuffer);
+    glDeleteBuffers(1, &nIndexBuffer);
+    glDeleteVertexArrays(1, &nVertexArray);
+    glDeleteFramebuffers(1, &nFramebuffer);
+    glDeleteRenderbuffers(1, &nColorBuffer);
+    glDeleteRenderbuffers(1, &nDepthBuffer);
+    if (bFullScreen) {
+        SDL_SetWindowFullscreen(pWindow, 0);
+    }
+    SDL_GL_MakeCurrent(pWindow, nullptr);
+    SDL_GL_DeleteContext(pContext);
+    if (g_pCurrent == this) {
+        g_pCurrent = nullptr;
+    }
+}
+
+void CD3D9GLDevice::MakeCurrent()
+{
+    if (g_pCurrent != this) {
+        SDL_GL_MakeCurrent(pWindow, pContext);
+        g_pCurrent = this;
+    }
+}
+
+HRESULT CD3D9GLDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                                     D3DPOOL Pool, IDirect3DTexture9** ppTexture, void** pSharedHandle)
+{
+    (void)Usage;
+    (void)pSharedHandle;
+    if (!ppTexture) {
+        return D3DERR_INVALIDCALL;
+    }
+    *ppTexture = nullptr;
+    HRESULT hr = CheckCreateTexture(Width, Height, Levels, Format);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    CD3D9Texture* pTexture = new CD3D9Texture(Width, Height, Pool, this);
+    setTextures.insert(pTexture);
+    *ppTexture = pTexture;
+    return D3D_OK;
+}
+
+void CD3D9GLDevice::OnTextureDestroyed(CD3D9Texture* pTexture)
+{
+    setTextures.erase(pTexture);
+    if (pTexture->nGLName) {
+        MakeCurrent();
+        for (GLuint& nName : anBoundNames) {
+            if (nName == pTexture->nGLName) {
+                nName = 0;
+            }
+        }
+        glDeleteTextures(1, &pTexture->nGLName);
+        pTexture->nGLName = 0;
+    }
+}
+
+void CD3D9GLDevice::RestoreMasks()
+{
+    DWORD nMask = state.anRender[D3DRS_COLORWRITEENABLE];
+    glColorMask((nMask & 1) != 0, (nMask & 2) != 0, (nMask & 4) != 0, (nMask & 8) != 0);
+    glDepthMask(state.anRender[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+}
+
+HRESULT CD3D9GLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                             DWORD Stencil)
+{
+    (void)Stencil;
+    HRESULT hr = CheckClear(Count, pRects, Flags, Z);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    MakeCurrent();
+    // Direct3D clears whatever the write masks say.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    GLfloat afColor[4];
+    ColorToFloats(Color, afColor);
+    glClearColor(afColor[0], afColor[1], afColor[2], afColor[3]);
+    glClearDepth(Z);
+    GLbitfield nBits = ((Flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) |
+                       ((Flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0);
+    if (nBits) {
+        if (Count == 0) {
+            glClear(nBits);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            for (DWORD i = 0; i < Count; ++i) {
+                LONG x1 = std::clamp<LONG>(pRects[i].x1, 0, (LONG)nWidth);
+                LONG y1 = std::clamp<LONG>(pRects[i].y1, 0, (LONG)nHeight);
+                LONG x2 = std::clamp<LONG>(pRects[i].x2, 0, (LONG)nWidth);
+                LONG y2 = std::clamp<LONG>(pRects[i].y2, 0, (LONG)nHeight);
+                if (x2 > x1 && y2 > y1) {
+                    // Framebuffer rows are the game's rows, so no flip here.
+                    glScissor(x1, y1, x2 - x1, y2 - y1);
+                    glClear(nBits);
+                }
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    RestoreMasks();
+    return D3D_OK;
+}
+
+HRESULT CD3D9GLDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                               const RGNDATA* pDirtyRegion)
+{
+    (void)pSourceRect;
+    (void)pDestRect;
+    (void)hDestWindowOverride;
+    (void)pDirtyRegion;
+    MakeCurrent();
+    int nDrawWidth = 0;
+    int nDrawHeight = 0;
+    SDL_GL_GetDrawableSize(pWindow, &nDrawWidth, &nDrawHeight);
+    float fScale = std::min((float)nDrawWidth / nWidth, (float)nDrawHeight / nHeight);
+    int nOutWidth = (int)std::lround(nWidth * fScale);
+    int nOutHeight = (int)std::lround(nHeight * fScale);
+    int nX = (nDrawWidth - nOutWidth) / 2;
+    int nY = (nDrawHeight - nOutHeight) / 2;
+    bool bExact = nOutWidth == (int)nWidth && nOutHeight == (int)nHeight;
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, nFramebuffer);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The destination rows run downwards: the game's top row goes to the window's top.
+    glBlitFramebuffer(0, 0, (GLint)nWidth, (GLint)nHeight, nX, nY + nOutHeight, nX + nOutWidth, nY,
+                      GL_COLOR_BUFFER_BIT, bExact ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(pWindow);
+    glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
+    RestoreMasks();
+    return D3D9_TakePresentResult();
+}
+
+HRESULT CD3D9GLDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
+{
+    HRESULT hr = CD3D9DeviceBase::SetRenderState(State, Value);
+    bRenderDirty |= SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT CD3D9GLDevice::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value)
+{
+    HRESULT hr = CD3D9DeviceBase::SetTextureStageState(Stage, Type, Value);
+    bStageDirty |= SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT CD3D9GLDevice::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value)
+{
+    HRESULT hr = CD3D9DeviceBase::SetSamplerState(Sampler, Type, Value);
+    bSamplerDirty |= SUCCEEDED(hr);
+    return hr;
+}
+
+HRESULT CD3D9GLDevice::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture)
+{
+    HRESULT hr = CD3D9DeviceBase::SetTexture(Stage, pTexture);
+    bTexturesDirty |= SUCCEEDED(hr);
+    return hr;
+}
+
+void CD3D9GLDevice::ApplyRenderState()
+{
+    const DWORD* an = state.anRender;
+    if (an[D3DRS_ZENABLE] != D3DZB_FALSE) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(MapCompare(an[D3DRS_ZFUNC]));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (an[D3DRS_ALPHABLENDENABLE]) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    DWORD nSrc = an[D3DRS_SRCBLEND];
+    DWORD nDst = an[D3DRS_DESTBLEND];
+    // BOTHSRCALPHA and BOTHINVSRCALPHA set both factors from the source blend.
+    if (nSrc == 12 || nSrc == 13) {
+        nDst = nSrc == 12 ? D3DBLEND_INVSRCALPHA : D3DBLEND_SRCALPHA;
+        nSrc = nSrc == 12 ? D3DBLEND_SRCALPHA : D3DBLEND_INVSRCALPHA;
+    }
+    bool bSeparate = an[D3DRS_SEPARATEALPHABLENDENABLE] != FALSE;
+    glBlendFuncSeparate(MapBlend(nSrc), MapBlend(nDst), MapBlend(bSeparate ? an[D3DRS_SRCBLENDALPHA] : nSrc),
+                        MapBlend(bSeparate ? an[D3DRS_DESTBLENDALPHA] : nDst));
+    glBlendEquationSeparate(MapBlendOp(an[D3DRS_BLENDOP]),
+                            MapBlendOp(bSeparate ? an[D3DRS_BLENDOPALPHA] : an[D3DRS_BLENDOP]));
+    GLfloat afFactor[4];
+    ColorToFloats(an[D3DRS_BLENDFACTOR], afFactor);
+    glBlendColor(afFactor[0], afFactor[1], afFactor[2], afFactor[3]);
+    // Screen rows run down the same way as framebuffer rows, so what Direct3D calls
+    // clockwise GL sees as counter-clockwise.
+    if (an[D3DRS_CULLMODE] == D3DCULL_CW || an[D3DRS_CULLMODE] == D3DCULL_CCW) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(an[D3DRS_CULLMODE] == D3DCULL_CW ? GL_FRONT : GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, an[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
+                                     : an[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                                                                : GL_FILL);
+    RestoreMasks();
+    glUniform1i(program.nAlphaFunc, an[D3DRS_ALPHATESTENABLE] ? (GLint)an[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS);
+    glUniform1i(program.nAlphaRef, (GLint)(an[D3DRS_ALPHAREF] & 0xFF));
+    glUniform1i(program.nSpecularEnable, an[D3DRS_SPECULARENABLE] ? 1 : 0);
+    GLfloat afTFactor[4];
+    ColorToFloats(an[D3DRS_TEXTUREFACTOR], afTFactor);
+    glUniform4fv(program.nTextureFactor, 1, afTFactor);
+}
+
+void CD3D9GLDevice::ApplyStageState()
+{
+    GLint anColor[D3D9_STAGE_COUNT * 4];
+    GLint anAlpha[D3D9_STAGE_COUNT * 4];
+    GLfloat afConstant[D3D9_STAGE_COUNT * 4];
+    for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
+        const DWORD* an = state.anTextureStage[i];
+        anColor[i * 4 + 0] = (GLint)an[D3DTSS_COLOROP];
+        anColor[i * 4 + 1] = (GLint)an[D3DTSS_COLORARG1];
+        anColor[i * 4 + 2] = (GLint)an[D3DTSS_COLORARG2];
+        anColor[i * 4 + 3] = (GLint)an[D3DTSS_COLORARG0];
+        anAlpha[i * 4 + 0] = (GLint)an[D3DTSS_ALPHAOP];
+        anAlpha[i * 4 + 1] = (GLint)an[D3DTSS_ALPHAARG1];
+        anAlpha[i * 4 + 2] = (GLint)an[D3DTSS_ALPHAARG2];
+        anAlpha[i * 4 + 3] = (GLint)an[D3DTSS_ALPHAARG0];
+        ColorToFloats(an[D3DTSS_CONSTANT], &afConstant[i * 4]);
+    }
+    glUniform4iv(program.nColorOps, D3D9_STAGE_COUNT, anColor);
+    glUniform4iv(program.nAlphaOps, D3D9_STAGE_COUNT, anAlpha);
+    glUniform4fv(program.nConstants, D3D9_STAGE_COUNT, afConstant);
+}
+
+void CD3D9GLDevice::ApplySamplerState()
+{
+    for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
+        const DWORD* an = state.anSampler[i];
+        GLuint nSampler = anSamplers[i];
+        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_S, (GLint)MapAddress(an[D3DSAMP_ADDRESSU]));
+        glSamplerParameteri(nSampler, GL_TEXTURE_WRAP_T, (GLint)MapAddress(an[D3DSAMP_ADDRESSV]));
+        // One level only: NONE and POINT both sample the nearest texel.
+        glSamplerParameteri(nSampler, GL_TEXTURE_MAG_FILTER,
+                            an[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        glSamplerParameteri(nSampler, GL_TEXTURE_MIN_FILTER,
+                            an[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+        GLfloat afBorder[4];
+        ColorToFloats(an[D3DSAMP_BORDERCOLOR], afBorder);
+        glSamplerParameterfv(nSampler, GL_TEXTURE_BORDER_COLOR, afBorder);
+    }
+}
+
+void CD3D9GLDevice::ApplyTextures()
+{
+    GLint nBoundMask = 0;
+    for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
+        CD3D9Texture* pTexture = dynamic_cast<CD3D9Texture*>(state.apTexture[i]);
+        if (!pTexture || pTexture->pHost != this) {
+            continue;
+        }
+        nBoundMask |= 1 << i;
+        if (pTexture->bDirty || !pTexture->nGLName) {
+            if (!pTexture->nGLName) {
+                glGenTextures(1, &pTexture->nGLName);
+            }
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, pTexture->nGLName);
+            anBoundNames[i] = pTexture->nGLName;
+            // A single level: without this GL finds the texture incomplete and samples black.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)pTexture->nWidth, (GLsizei)pTexture->nHeight, 0,
+                         GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pTexture->vecTexels.data());
+            pTexture->bDirty = false;
+        } else if (anBoundNames[i] != pTexture->nGLName) {
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, pTexture->nGLName);
+            anBoundNames[i] = pTexture->nGLName;
+        }
+    }
+    if (bTexturesDirty) {
+        glUniform1i(program.nTexBound, nBoundMask);
+        bTexturesDirty = false;
+    }
+}
+
+void CD3D9GLDevice::ApplyState()
+{
+    if (bRenderDirty) {
+        ApplyRenderState();
+        bRenderDirty = false;
+    }
+    if (bStageDirty) {
+        ApplyStageState();
+        bStageDirty = false;
+    }
+    if (bSamplerDirty) {
+        ApplySamplerState();
+        bSamplerDirty = false;
+    }
+    ApplyTextures();
+}
+
+bool CD3D9GLDevice::SetVertexLayout(UINT nStride)
+{
+    DWORD nFVF = state.nFVF;
+    if ((nFVF & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW) {
+        return false;
+    }
+    UINT nOffset = 16;
+    if (nFVF & 0x020) {
+        nOffset += 4;  // point size, unused
+    }
+    glVertexAttribPointer(D3D9GL_ATTRIB_POSITION, 4, GL_FLOAT, GL_FALSE, (GLsizei)nStride, (const void*)0);
+    if (nFVF & D3DFVF_DIFFUSE) {
+        glEnableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
+        glVertexAttribPointer(D3D9GL_ATTRIB_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, (GLsizei)nStride,
+                              (const void*)(uintptr_t)nOffset);
+        nOffset += 4;
+    } else {
+        glDisableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
+        glVertexAttrib4f(D3D9GL_ATTRIB_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (nFVF & D3DFVF_SPECULAR) {
+        glEnableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
+        glVertexAttribPointer(D3D9GL_ATTRIB_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, (GLsizei)nStride,
+                              (const void*)(uintptr_t)nOffset);
+        nOffset += 4;
+    } else {
+        glDisableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
+        glVertexAttrib4f(D3D9GL_ATTRIB_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    UINT nSets = (nFVF & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    if (nSets > 8) {
+        return false;
+    }
+    if (nSets > 0) {
+        UINT nFloats = TexCoordFloats(nFVF, 0);
+        glEnableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
+        glVertexAttribPointer(D3D9GL_ATTRIB_TEXCOORD, (GLint)std::min(nFloats, 2u), GL_FLOAT, GL_FALSE,
+                              (GLsizei)nStride, (const void*)(uintptr_t)nOffset);
+    } else {
+        glDisableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
+        glVertexAttrib4f(D3D9GL_ATTRIB_TEXCOORD, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+    for (UINT i = 0; i < nSets; ++i) {
+        nOffset += 4 * TexCoordFloats(nFVF, i);
+    }
+    // A stride shorter than the format would read past the caller's last vertex.
+    return nOffset <= nStride;
+}
+
+HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                                       const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
+{
+    HRESULT hr = D3D9_ValidateDrawUP(caps, PrimitiveType, PrimitiveCount, pVertexStreamZeroData,
+                                     VertexStreamZeroStride);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    MakeCurrent();
+    UINT nVertices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
+    if (!SetVertexLayout(VertexStreamZeroStride)) {
+        return D3DERR_INVALIDCALL;
+    }
+    ApplyState();
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)nVertices * VertexStreamZeroStride, pVertexStreamZeroData,
+                 GL_STREAM_DRAW);
+    glDrawArrays(MapPrimitive(PrimitiveType), 0, (GLsizei)nVertices);
+    return D3D_OK;
+}
+
+HRESULT CD3D9GLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex, UINT NumVertices,
+                                              UINT PrimitiveCount, const void* pIndexData, D3DFORMAT IndexDataFormat,
+                                              const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
+{
+    HRESULT hr = D3D9_ValidateDrawIndexedUP(caps, PrimitiveType, MinVertexIndex, NumVertices, PrimitiveCount,
+                                            pIndexData, IndexDataFormat, pVertexStreamZeroData,
+                                            VertexStreamZeroStride);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    MakeCurrent();
+    UINT nIndices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
+    if (!SetVertexLayout(VertexStreamZeroStride)) {
+        return D3DERR_INVALIDCALL;
+    }
+    ApplyState();
+    // Only the vertices the indices may reach are uploaded; the base vertex puts index
+    // MinVertexIndex at the start of the buffer.
+    const BYTE* pFirst = (const BYTE*)pVertexStreamZeroData + (size_t)MinVertexIndex * VertexStreamZeroStride;
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)NumVertices * VertexStreamZeroStride, pFirst, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)nIndices * sizeof(WORD), pIndexData, GL_STREAM_DRAW);
+    glDrawElementsBaseVertex(MapPrimitive(PrimitiveType), (GLsizei)nIndices, GL_UNSIGNED_SHORT, nullptr,
+                             -(GLint)MinVertexIndex);
+    return D3D_OK;
+}
+
+void CD3D9GLDevice::ReadBackBuffer(std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight)
+{
+    MakeCurrent();
+    pPixels->assign((size_t)nWidth * nHeight, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, nFramebuffer);
+    glReadPixels(0, 0, (GLsizei)nWidth, (GLsizei)nHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pPixels->data());
+    *pnWidth = nWidth;
+    *pnHeight = nHeight;
+}
+
+void CD3D9GLDevice::Finish()
+{
+    MakeCurrent();
+    glFinish();
+}
+
+bool D3D9_ReadBackBuffer(IDirect3DDevice9* pDevice, std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight)
+{
+    CD3D9GLDevice* pGL = dynamic_cast<CD3D9GLDevice*>(pDevice);
+    if (!pGL || !pPixels || !pnWidth || !pnHeight) {
+        return false;
+    }
+    pGL->ReadBackBuffer(pPixels, pnWidth, pnHeight);
+    return true;
+}
+
+void D3D9_Finish(IDirect3DDevice9* pDevice)
+{
+    CD3D9GLDevice* pGL = dynamic_cast<CD3D9GLDevice*>(pDevice);
+    if (pGL) {
+        pGL->Finish();
+    }
+}
