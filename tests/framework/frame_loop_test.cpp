@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "framework/game_window.h"
+#include "framework/graphics_device.h"
 #include "framework/input/input_manager.h"
 #include "framework/phase_markers.h"
 #include "framework/script_host.h"
 #include "harness/harness.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/messages.h"
+#include "platform/win32/window.h"
 
 namespace {
 
@@ -284,22 +288,51 @@ TEST_F(FrameLoopTest, FailedPresentEndsTheLoopThenShowsItsBox)
     EXPECT_EQ(vecBoxes[0].hWnd, pHarness->GetWindow());
 }
 
-TEST_F(FrameLoopTest, ServicesAreBuiltAroundTheWindow)
+// Every service is made around the window, and deleting the framework gives back all
+// that they opened.
+TEST(FrameworkLifetimeTest, ServicesComeAndGoWithTheFramework)
 {
-    Start();
-    CFramework* pFramework = pHarness->pFramework;
+    CHeadlessBackends backends;
+    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, FALSE, 201);
     ASSERT_NE(pFramework->pWindow, nullptr);
-    EXPECT_NE(pFramework->pGraphics, nullptr);
-    EXPECT_NE(pFramework->pInput, nullptr);
-    EXPECT_NE(pFramework->pSound, nullptr);
+    HWND hWnd = pFramework->pWindow->hWnd;
+    EXPECT_EQ(CGameWindow::s_pWindow, pFramework->pWindow);
+    EXPECT_NE(D3D9Recording_GetDevice(), nullptr);
+    ASSERT_FALSE(D3D9Recording_GetCreateDeviceLog().empty());
+    EXPECT_EQ(D3D9Recording_GetCreateDeviceLog().back().hFocusWindow, hWnd);
+    EXPECT_EQ(pFramework->pInput->GetWindow(), hWnd);
     ASSERT_NE(pFramework->pScript, nullptr);
     EXPECT_EQ(pFramework->pScript->bInitialised, 1);
+    EXPECT_EQ(backends.input.GetOpenCount(), 1);
+    delete pFramework;
+    EXPECT_EQ(CGameWindow::s_pWindow, nullptr);
+    EXPECT_EQ(D3D9Recording_GetDevice(), nullptr);
+    EXPECT_EQ(backends.input.GetOpenCount(), 0);
+    DestroyWindow(hWnd);
+}
+
+// A device that cannot be made leaves the other services standing; the owner finds out
+// through the missing device, and the quit that the device posted is waiting.
+TEST(FrameworkLifetimeTest, FailedDeviceStillBuildsTheOtherServices)
+{
+    CHeadlessBackends backends;
+    D3D9Recording_GetOptions().nFailCreateDevice = 2;
+    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, TRUE, 201);
+    HWND hWnd = pFramework->pWindow->hWnd;
+    ASSERT_NE(pFramework->pGraphics, nullptr);
+    EXPECT_EQ(pFramework->pGraphics->GetD3DDevice(), nullptr);
+    EXPECT_NE(pFramework->pInput, nullptr);
+    EXPECT_NE(pFramework->pSound, nullptr);
+    EXPECT_NE(pFramework->pScript, nullptr);
     EXPECT_NE(pFramework->pDebugText, nullptr);
     EXPECT_NE(pFramework->pMarkers, nullptr);
-    const std::vector<D3D9CreateDeviceRecord>& vecCreates = D3D9Recording_GetCreateDeviceLog();
-    ASSERT_FALSE(vecCreates.empty());
-    EXPECT_EQ(vecCreates.back().hFocusWindow, pHarness->GetWindow());
-    EXPECT_EQ(pFramework->pInput->GetWindow(), pHarness->GetWindow());
+    std::vector<MessageBoxRecord> vecBoxes = MessageBox_GetRecords();
+    ASSERT_EQ(vecBoxes.size(), 1u);
+    EXPECT_EQ(vecBoxes[0].strCaption, "Fatal");
+    MSG msg;
+    EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    delete pFramework;
+    DestroyWindow(hWnd);
 }
 
 }  // namespace
