@@ -16,7 +16,7 @@ const uint32_t REFILL = 22050;
 
 std::string TempPath(const std::string& strSuffix)
 {
-    return (std::filesystem::temp_directory_path() / ("vantor_sound_" + SoundTestName(strSuffix))).string();
+    return SoundTestPath(SoundTestName(strSuffix));
 }
 
 // Reads as the sound manager does: one second first, then refill pieces.

@@ -198,8 +198,7 @@ TEST_F(SoundManagerTest, MusicWithoutAVoiceCanStartLater)
 
 TEST_F(SoundManagerTest, OggMusicLoopsOnTheExactFrameThroughTheMixer)
 {
-    std::string strPath =
-        (std::filesystem::temp_directory_path() / ("vantor_sound_" + SoundTestName(".ogg"))).string();
+    std::string strPath = SoundTestPath(SoundTestName(".ogg"));
     ASSERT_TRUE(WriteOggFile(strPath, 2, 44100, 60000));
     std::ofstream(strPath + ".info") << "1000 49613";
     std::vector<uint8_t> pcm = DecodeOggFile(strPath);

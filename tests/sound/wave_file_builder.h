@@ -7,6 +7,15 @@
 #include <string>
 #include <vector>
 
+// Test files live beside the build's programs, so that two builds testing at once never
+// share a file.
+inline std::string SoundTestPath(const std::string& strName)
+{
+    std::filesystem::path folder = std::filesystem::current_path() / "sound_test_files";
+    std::filesystem::create_directories(folder);
+    return (folder / strName).string();
+}
+
 class CWaveFileBuilder {
 public:
     CWaveFileBuilder& Raw(const std::string& s)
@@ -60,10 +69,10 @@ public:
         return *this;
     }
 
-    // Writes the file under the test temp folder and returns its path.
+    // Writes the file and returns its path.
     std::string Write(const std::string& strName) const
     {
-        std::string strPath = (std::filesystem::temp_directory_path() / ("vantor_sound_" + strName)).string();
+        std::string strPath = SoundTestPath(strName);
         FILE* pFile = fopen(strPath.c_str(), "wb");
         if (!vecBytes.empty()) {
             fwrite(vecBytes.data(), 1, vecBytes.size(), pFile);
