@@ -8,6 +8,11 @@
 
 #define SOUND_CONFIG_END_MARKER "//end of"
 
+// Keys of a configuration text, nn = 00 to 31:
+//   GROUP_nn = <unused>, <volume 0-127>, <pan, 64 neutral>
+//   LIST_nn = <values; with "f" or "." a float, else an integer> (stored only)
+//   LIMIT_nn = <voices the limit group may hold>
+
 static const char* const CONFIG_3D_KEYS[SOUND_3D_VALUE_COUNT] = {
     "3D_DISTANCE_RANGE", "3D_DISTANCE", "3D_DOPPLER_RANGE", "3D_DOPPLER_LIMIT", "3D_PRIORITY_RATE",
 };
