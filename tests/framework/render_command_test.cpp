@@ -4,6 +4,7 @@
 
 #include "framework/command_list.h"
 #include "framework/recording_device_fixture.h"
+#include "framework/sprite.h"
 
 namespace {
 
@@ -196,6 +197,50 @@ TEST_F(RenderCommandTest, AFailingCommandDoesNotStopTheList)
     device.GetCommandList()->Execute(&device);
     EXPECT_EQ(FvfOrder(), (std::vector<DWORD>{FVF_SCREENVERTEX}));
     EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETVERTEXSHADER), 1u);
+}
+
+TEST_F(RenderCommandTest, QuadsDrawWithTheStatesQueuedBeforeThemUnderTheirKey)
+{
+    Create();
+    const SpriteRecord sprite = {"quad", 0.0f, 0.0f, 0.5f, 0.25f};
+    CCommandList* pList = device.GetCommandList();
+
+    CStateBlockCommand block;
+    block.nSortKey = 0x1000008;
+    block.vecRenderStates = {{D3DRS_ALPHAREF, 16}};
+    pList->Add(block);
+    CSetFvfCommand fvf;
+    fvf.nSortKey = 0x1000008;
+    fvf.nFVF = FVF_SCREENVERTEX;
+    pList->Add(fvf);
+    CDrawCommand draw;
+    draw.nSortKey = 0x1000008;
+    draw.nPrimType = D3DPT_TRIANGLESTRIP;
+    draw.vecVertices.resize(4);
+    MakeQuad({100.0f, 50.0f}, {32.0f, 16.0f}, 0.25f, 1.0f, 0xFFFFFFFF, 0xFF000000, &sprite, draw.vecVertices.data());
+    pList->Add(draw);
+    // Queued later with a lower key: runs first, before the block's states.
+    draw.nSortKey = 0;
+    MakeQuad({10.0f, 10.0f}, {8.0f, 8.0f}, 0.5f, 1.0f, 0xFF00FF00, 0xFF000000, &sprite, draw.vecVertices.data());
+    pList->Add(draw);
+    pList->Execute(&device);
+
+    const auto& draws = pRec->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].GetVertex<ScreenVertex>(0).nDiffuse, 0xFF00FF00u);
+    EXPECT_EQ(draws[0].state.anRender[D3DRS_ALPHAREF], 0u);
+    const D3D9Draw& quad = draws[1];
+    EXPECT_EQ(quad.state.anRender[D3DRS_ALPHAREF], 16u);
+    EXPECT_EQ(quad.state.nFVF, (DWORD)FVF_SCREENVERTEX);
+    EXPECT_EQ(quad.ePrimitiveType, D3DPT_TRIANGLESTRIP);
+    EXPECT_EQ(quad.nPrimitiveCount, 2u);
+    ScreenVertex br = quad.GetVertex<ScreenVertex>(3);
+    EXPECT_EQ(br.fX, 115.5f);
+    EXPECT_EQ(br.fY, 57.5f);
+    EXPECT_EQ(br.fZ, 0.25f);
+    EXPECT_EQ(br.fU, 0.5f);
+    EXPECT_EQ(br.fV, 0.25f);
+    EXPECT_EQ(br.nSpecular, 0xFF000000u);
 }
 
 } // namespace
