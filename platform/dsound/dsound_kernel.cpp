@@ -98,75 +98,87 @@ __attribute__((target("avx2"))) inline __m256i Unsigned8(__m256i v)
     return _mm256_slli_epi32(_mm256_sub_epi32(v, _mm256_set1_epi32(128)), 8);
 }
 
-// The two interpolation points of eight frames, per channel, as 32-bit samples. NEAR: the
-// step is at most one frame, so the eight frames lie within nine from the first, which
-// two short loads and a permute can fetch; otherwise one load per frame.
-template <int CHANNELS, int BITS, bool NEAR>
+// Eight consecutive frames from p, one per 32-bit lane: a sample for mono, L | R << n
+// for stereo.
+template <int CHANNELS, int BITS>
+__attribute__((target("avx2"))) inline __m256i Lanes(const BYTE* p)
+{
+    if constexpr (CHANNELS == 1 && BITS == 16)
+        return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    else if constexpr (CHANNELS == 1)
+        return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    else if constexpr (BITS == 16)
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    else
+        return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// The frames at vRel (0-15) of sixteen consecutive frames from p.
+template <int CHANNELS, int BITS, int WINDOW>
+__attribute__((target("avx2"))) inline __m256i Pick(const BYTE* p, __m256i vRel)
+{
+    constexpr int FRAME = CHANNELS * BITS / 8;
+    const __m256i vLow = _mm256_permutevar8x32_epi32(Lanes<CHANNELS, BITS>(p), vRel);
+    if constexpr (WINDOW == 1)
+        return vLow;
+    const __m256i vHigh = _mm256_permutevar8x32_epi32(Lanes<CHANNELS, BITS>(p + 8 * FRAME), vRel);
+    return _mm256_blendv_epi8(vLow, vHigh, _mm256_cmpgt_epi32(vRel, _mm256_set1_epi32(7)));
+}
+
+// The two interpolation points of eight frames, per channel, as 32-bit samples. With a
+// step of at most WINDOW frames, the eight frames lie within 8 x WINDOW + 1 of the first,
+// which a few short loads and permutes fetch; WINDOW 0 loads each frame alone.
+template <int CHANNELS, int BITS, int WINDOW>
 __attribute__((target("avx2"))) inline void LoadPoints(const BYTE* pData, uint64_t nPos, uint64_t nStep,
                                                        __m256i vIndex, __m256i& a0, __m256i& a1, __m256i& b0,
                                                        __m256i& b1)
 {
     constexpr int FRAME = CHANNELS * BITS / 8;
     const __m256i vByte = _mm256_set1_epi32(0xFF);
-    const BYTE* pFirst = pData + (nPos >> 32) * FRAME;
-    const __m256i vRel = _mm256_sub_epi32(vIndex, _mm256_set1_epi32(static_cast<int>(nPos >> 32)));
+    __m256i v0, v1;
+    if constexpr (WINDOW > 0) {
+        const BYTE* pFirst = pData + (nPos >> 32) * FRAME;
+        const __m256i vRel = _mm256_sub_epi32(vIndex, _mm256_set1_epi32(static_cast<int>(nPos >> 32)));
+        v0 = Pick<CHANNELS, BITS, WINDOW>(pFirst, vRel);
+        v1 = Pick<CHANNELS, BITS, WINDOW>(pFirst + FRAME, vRel);
+    } else {
+        // Four bytes at a frame: for mono, the frame and its successor.
+        const __m256i g = Gather8<FRAME>(pData, nPos, nStep);
+        if constexpr (CHANNELS == 1 && BITS == 16) {
+            v0 = _mm256_srai_epi32(_mm256_slli_epi32(g, 16), 16);
+            v1 = _mm256_srai_epi32(g, 16);
+        } else if constexpr (CHANNELS == 1) {
+            v0 = _mm256_and_si256(g, vByte);
+            v1 = _mm256_and_si256(_mm256_srli_epi32(g, 8), vByte);
+        } else if constexpr (BITS == 16) {
+            v0 = g;
+            v1 = Gather8<FRAME>(pData + FRAME, nPos, nStep);
+        } else {
+            v0 = _mm256_and_si256(g, _mm256_set1_epi32(0xFFFF));
+            v1 = _mm256_srli_epi32(g, 16);
+        }
+    }
     if constexpr (CHANNELS == 1 && BITS == 16) {
-        if constexpr (NEAR) {
-            const __m256i s0 = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst)));
-            const __m256i s1 = _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst + 2)));
-            a0 = _mm256_permutevar8x32_epi32(s0, vRel);
-            a1 = _mm256_permutevar8x32_epi32(s1, vRel);
-        } else {
-            const __m256i v = Gather8<FRAME>(pData, nPos, nStep);
-            a0 = _mm256_srai_epi32(_mm256_slli_epi32(v, 16), 16);
-            a1 = _mm256_srai_epi32(v, 16);
-        }
+        a0 = v0;
+        a1 = v1;
     } else if constexpr (CHANNELS == 1) {
-        if constexpr (NEAR) {
-            const __m256i s0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pFirst)));
-            const __m256i s1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pFirst + 1)));
-            a0 = Unsigned8(_mm256_permutevar8x32_epi32(s0, vRel));
-            a1 = Unsigned8(_mm256_permutevar8x32_epi32(s1, vRel));
-        } else {
-            const __m256i v = Gather8<FRAME>(pData, nPos, nStep);
-            a0 = Unsigned8(_mm256_and_si256(v, vByte));
-            a1 = Unsigned8(_mm256_and_si256(_mm256_srli_epi32(v, 8), vByte));
-        }
+        a0 = Unsigned8(v0);
+        a1 = Unsigned8(v1);
     } else if constexpr (BITS == 16) {
-        __m256i v0, v1;
-        if constexpr (NEAR) {
-            v0 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pFirst)), vRel);
-            v1 = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pFirst + 4)), vRel);
-        } else {
-            v0 = Gather8<FRAME>(pData, nPos, nStep);
-            v1 = Gather8<FRAME>(pData + 4, nPos, nStep);
-        }
         a0 = _mm256_srai_epi32(_mm256_slli_epi32(v0, 16), 16);
         b0 = _mm256_srai_epi32(v0, 16);
         a1 = _mm256_srai_epi32(_mm256_slli_epi32(v1, 16), 16);
         b1 = _mm256_srai_epi32(v1, 16);
     } else {
-        if constexpr (NEAR) {
-            const __m256i d0 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst)));
-            const __m256i d1 = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pFirst + 2)));
-            const __m256i v0 = _mm256_permutevar8x32_epi32(d0, vRel);
-            const __m256i v1 = _mm256_permutevar8x32_epi32(d1, vRel);
-            a0 = Unsigned8(_mm256_and_si256(v0, vByte));
-            b0 = Unsigned8(_mm256_srli_epi32(v0, 8));
-            a1 = Unsigned8(_mm256_and_si256(v1, vByte));
-            b1 = Unsigned8(_mm256_srli_epi32(v1, 8));
-        } else {
-            const __m256i v = Gather8<FRAME>(pData, nPos, nStep);
-            a0 = Unsigned8(_mm256_and_si256(v, vByte));
-            b0 = Unsigned8(_mm256_and_si256(_mm256_srli_epi32(v, 8), vByte));
-            a1 = Unsigned8(_mm256_and_si256(_mm256_srli_epi32(v, 16), vByte));
-            b1 = Unsigned8(_mm256_srli_epi32(v, 24));
-        }
+        a0 = Unsigned8(_mm256_and_si256(v0, vByte));
+        b0 = Unsigned8(_mm256_srli_epi32(v0, 8));
+        a1 = Unsigned8(_mm256_and_si256(v1, vByte));
+        b1 = Unsigned8(_mm256_srli_epi32(v1, 8));
     }
 }
 
 // Eight frames at a time, with the same integer steps as MixRunScalar.
-template <int CHANNELS, int BITS, bool NEAR>
+template <int CHANNELS, int BITS, int WINDOW>
 __attribute__((target("avx2"))) uint64_t MixRunWide(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft,
                                                      int32_t nRight, int32_t* pAcc, DWORD nBlocks)
 {
@@ -184,7 +196,7 @@ __attribute__((target("avx2"))) uint64_t MixRunWide(const BYTE* pData, uint64_t 
         const __m256i vWeight = _mm256_srli_epi32(_mm256_permute2x128_si256(vA, vB, 0x31), 17);
 
         __m256i a0, a1, b0, b1;
-        LoadPoints<CHANNELS, BITS, NEAR>(pData, nPos, nStep, vIndex, a0, a1, b0, b1);
+        LoadPoints<CHANNELS, BITS, WINDOW>(pData, nPos, nStep, vIndex, a0, a1, b0, b1);
         const __m256i a =
             _mm256_add_epi32(a0, _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(a1, a0), vWeight), 15));
         const __m256i vL = _mm256_srai_epi32(_mm256_mullo_epi32(a, vLeft), 15);
@@ -217,9 +229,11 @@ uint64_t MixRun(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft,
     if (g_bWide && nCount >= 8) {
         const DWORD nBlocks = nCount / 8;
         if (nStep <= (uint64_t(1) << 32))
-            nPos = MixRunWide<CHANNELS, BITS, true>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
+            nPos = MixRunWide<CHANNELS, BITS, 1>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
+        else if (nStep <= (uint64_t(2) << 32))
+            nPos = MixRunWide<CHANNELS, BITS, 2>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
         else
-            nPos = MixRunWide<CHANNELS, BITS, false>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
+            nPos = MixRunWide<CHANNELS, BITS, 0>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
         pAcc += 16 * nBlocks;
         nCount -= 8 * nBlocks;
     }

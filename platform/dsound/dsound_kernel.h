@@ -8,7 +8,7 @@
 #include "platform/dsound/dsound_buffer.h"
 
 // Bytes past the data that the wide loads may read; always present and never heard.
-constexpr DWORD SAMPLE_PADDING = 32;
+constexpr DWORD SAMPLE_PADDING = 64;
 
 // Advances nPos (frames in 32.32 fixed point) by nStep per output frame. A looping voice
 // wraps at the end of the data; a one-shot voice stops there, clears bPlaying and rewinds.
