@@ -25,7 +25,7 @@ const DWORD INPUT_SLOTS = 2;
 // A stall longer than this restarts the clock instead of catching up.
 const DWORD MAX_CATCH_UP_MS = 10000;
 // Vertical sync that lets this many presents through in less than SYNC_MIN_SPAN_MS is
-// not waiting for a 60 Hz display (refused swap interval, faster display).
+// not waiting for a 60 Hz display (refused swap interval, faster display, hidden window).
 const DWORD SYNC_PROBE_PRESENTS = 30;
 const DWORD SYNC_MIN_SPAN_MS = SYNC_PROBE_PRESENTS * 14;
 
@@ -271,12 +271,18 @@ void CFramework::CheckSyncPacing()
     if (!bSync) {
         return;
     }
+    // Presents are watched in runs of SYNC_PROBE_PRESENTS, all along: slow frames while
+    // loading must not hide a sync that never waits.
     DWORD nNow = timeGetTime();
     if (loop.nSyncPresents == 0) {
         loop.nSyncProbeStart = nNow;
     }
     loop.nSyncPresents += 1;
-    if (loop.nSyncPresents == SYNC_PROBE_PRESENTS + 1 && nNow - loop.nSyncProbeStart < SYNC_MIN_SPAN_MS) {
+    if (loop.nSyncPresents <= SYNC_PROBE_PRESENTS) {
+        return;
+    }
+    loop.nSyncPresents = 0;
+    if (nNow - loop.nSyncProbeStart < SYNC_MIN_SPAN_MS) {
         // Presents come back without waiting for a 60 Hz display: the timer paces instead,
         // so the game never runs fast.
         bSync = 0;

@@ -23,7 +23,7 @@ struct FrameLoopState {
     DWORD nBase;
     DWORD nFramesSinceDraw;
     bool bPresentFailed;
-    // Vertical sync is trusted only once the first presents have been seen to wait.
+    // Vertical sync is trusted only while runs of presents are seen to wait.
     DWORD nSyncPresents;
     DWORD nSyncProbeStart;
 };

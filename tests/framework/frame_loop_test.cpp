@@ -221,13 +221,26 @@ TEST_F(FrameLoopTest, VerticalSyncThatDoesNotWaitGivesWayToTheTimer)
     EXPECT_EQ(pProbe->vecExecTimes.back() - nBefore, 50u);
 }
 
+TEST_F(FrameLoopTest, VerticalSyncIsWatchedBeyondSlowFirstFrames)
+{
+    HarnessOptions options;
+    options.bSync = TRUE;
+    Start(options);
+    pProbe->nAdvanceMs = 40;  // loading: every frame is slow whatever the sync does
+    ASSERT_TRUE(pHarness->RunFrames(40));
+    EXPECT_EQ(pHarness->pFramework->bSync, 1);
+    pProbe->nAdvanceMs = 0;
+    ASSERT_TRUE(pHarness->RunFrames(200));
+    EXPECT_EQ(pHarness->pFramework->bSync, 0);
+}
+
 TEST_F(FrameLoopTest, VerticalSyncThatWaitsStays)
 {
     HarnessOptions options;
     options.bSync = TRUE;
     Start(options);
     pProbe->nAdvanceMs = 16;  // as a present that waits for a 60 Hz display
-    ASSERT_TRUE(pHarness->RunFrames(40));
+    ASSERT_TRUE(pHarness->RunFrames(100));
     EXPECT_EQ(pHarness->pFramework->bSync, 1);
 }
 
