@@ -37,35 +37,10 @@ inline int32_t Lerp(int32_t a0, int32_t a1, int32_t nFraction)
     return a0 + (((a1 - a0) * nFraction) >> 15);
 }
 
-// Mixes nCount frames while both interpolation points lie inside the data. Returns the
-// position after them.
+// One output frame between the frames at p0 and p1 (its successor, the wrap, or itself
+// when a one-shot voice holds its last frame).
 template <int CHANNELS, int BITS>
-uint64_t MixRunScalar(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft, int32_t nRight, int32_t* pAcc,
-                DWORD nCount)
-{
-    constexpr int FRAME = CHANNELS * BITS / 8;
-    constexpr int SAMPLE = BITS / 8;
-    for (DWORD i = 0; i < nCount; ++i) {
-        const BYTE* p = pData + (nPos >> 32) * FRAME;
-        const int32_t f = Fraction(nPos);
-        const int32_t a = Lerp(Sample<BITS>(p), Sample<BITS>(p + FRAME), f);
-        if constexpr (CHANNELS == 1) {
-            pAcc[0] += (a * nLeft) >> 15;
-            pAcc[1] += (a * nRight) >> 15;
-        } else {
-            const int32_t b = Lerp(Sample<BITS>(p + SAMPLE), Sample<BITS>(p + FRAME + SAMPLE), f);
-            pAcc[0] += (a * nLeft) >> 15;
-            pAcc[1] += (b * nRight) >> 15;
-        }
-        pAcc += 2;
-        nPos += nStep;
-    }
-    return nPos;
-}
-
-// One frame whose second interpolation point is p1 (the wrap or the held last frame).
-template <int CHANNELS, int BITS>
-void MixEdge(const BYTE* p0, const BYTE* p1, int32_t f, int32_t nLeft, int32_t nRight, int32_t* pAcc)
+inline void MixFrame(const BYTE* p0, const BYTE* p1, int32_t f, int32_t nLeft, int32_t nRight, int32_t* pAcc)
 {
     constexpr int SAMPLE = BITS / 8;
     const int32_t a = Lerp(Sample<BITS>(p0), Sample<BITS>(p1), f);
@@ -77,6 +52,22 @@ void MixEdge(const BYTE* p0, const BYTE* p1, int32_t f, int32_t nLeft, int32_t n
         pAcc[0] += (a * nLeft) >> 15;
         pAcc[1] += (b * nRight) >> 15;
     }
+}
+
+// Mixes nCount frames while both interpolation points lie inside the data. Returns the
+// position after them.
+template <int CHANNELS, int BITS>
+uint64_t MixRunScalar(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft, int32_t nRight, int32_t* pAcc,
+                      DWORD nCount)
+{
+    constexpr int FRAME = CHANNELS * BITS / 8;
+    for (DWORD i = 0; i < nCount; ++i) {
+        const BYTE* p = pData + (nPos >> 32) * FRAME;
+        MixFrame<CHANNELS, BITS>(p, p + FRAME, Fraction(nPos), nLeft, nRight, pAcc);
+        pAcc += 2;
+        nPos += nStep;
+    }
+    return nPos;
 }
 
 // Eight 32-bit loads at the frames of eight consecutive positions. Plain loads: hardware
@@ -257,7 +248,7 @@ void MixVoiceOf(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, boo
         } else {
             const BYTE* p0 = pData + (nPos >> 32) * FRAME;
             const BYTE* p1 = bLooping ? pData : p0;
-            MixEdge<CHANNELS, BITS>(p0, p1, Fraction(nPos), nLeft, nRight, pAcc);
+            MixFrame<CHANNELS, BITS>(p0, p1, Fraction(nPos), nLeft, nRight, pAcc);
             pAcc += 2;
             nFrames -= 1;
             nPos += nStep;
