@@ -34,7 +34,7 @@ float Bell(double t, double fFreq)
     static const double RATIO[4] = {1.0, 2.76, 5.40, 8.93};
     static const double AMP[4] = {1.0, 0.45, 0.25, 0.12};
     double f = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4 && fFreq * RATIO[k] < 12000.0; ++k) {
         f += AMP[k] * std::sin(2 * PI * fFreq * RATIO[k] * t) * std::exp(-t * (3.0 + 6.0 * k));
     }
     return (float)f;

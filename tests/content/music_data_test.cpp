@@ -160,6 +160,25 @@ TEST_P(MusicDataTest, WrapsAtTheLoopEndWithoutAJump)
     }
 }
 
+TEST_P(MusicDataTest, LevelsAreFullUnclippedCentredAndWithoutGaps)
+{
+    const Decoded& d = Decode(GetParam());
+    ASSERT_FALSE(d.vecPlain.empty());
+    // A sting's last seconds are its ring-out.
+    const size_t nMusicEnd = GetParam().bLoop ? d.nLoopEnd : (size_t)(d.nTotal - RATE * 5 / 2);
+    for (int nChannel = 0; nChannel < 2; ++nChannel) {
+        const std::vector<int> v = Channel(d.vecPlain, 2, nChannel);
+        const int nPeak = PeakOf(v);
+        EXPECT_GT(nPeak, 32767 / 2);
+        EXPECT_LT(nPeak, 32767);
+        EXPECT_LT(std::abs(MeanOf(v)), 100.0);
+        // No half second of the music is near silence (below -50 dBFS).
+        for (size_t nFrom = 0; nFrom + RATE / 2 <= nMusicEnd; nFrom += RATE / 4) {
+            ASSERT_GT(RmsOf(v, nFrom, nFrom + RATE / 2), 104.0) << "quiet at " << (double)nFrom / RATE << " s";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicDataTest, ::testing::ValuesIn(TRACKS),
                          [](const ::testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.szName); });
 
