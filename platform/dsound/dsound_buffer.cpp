@@ -299,8 +299,11 @@ HRESULT CDSoundBuffer::SetVolume(LONG lNewVolume)
     if (lNewVolume < DSBVOLUME_MIN || lNewVolume > DSBVOLUME_MAX)
         return DSERR_INVALIDPARAM;
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
-    lVolume = lNewVolume;
-    UpdateGains();
+    // The engine sets every stream's volume every frame, mostly to what it already is.
+    if (lNewVolume != lVolume) {
+        lVolume = lNewVolume;
+        UpdateGains();
+    }
     return DS_OK;
 }
 
@@ -311,8 +314,10 @@ HRESULT CDSoundBuffer::SetPan(LONG lNewPan)
     if (lNewPan < DSBPAN_LEFT || lNewPan > DSBPAN_RIGHT)
         return DSERR_INVALIDPARAM;
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
-    lPan = lNewPan;
-    UpdateGains();
+    if (lNewPan != lPan) {
+        lPan = lNewPan;
+        UpdateGains();
+    }
     return DS_OK;
 }
 
