@@ -3,7 +3,10 @@ enable_testing()
 
 set(VANTOR_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VANTOR_DEBUG_QUIET=1")
 if(VANTOR_SANITIZE)
+    # Full unwinding on allocation: the GL driver is unloaded before the leak report, so a
+    # short stack would end in an unknown module that no suppression can name.
     list(APPEND VANTOR_TEST_ENV
+        "ASAN_OPTIONS=fast_unwind_on_malloc=0"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
