@@ -80,6 +80,8 @@ bool ReadWholeFile(const char* pszPath, std::vector<char>& vecData)
     if (bOk) {
         vecData.resize((size_t)nSize);
         bOk = std::fread(vecData.data(), 1, vecData.size(), fp) == vecData.size();
+        // Nothing may follow, and nothing may have failed (a directory opens but cannot be read).
+        bOk = bOk && std::fgetc(fp) == EOF && !std::ferror(fp);
     }
     std::fclose(fp);
     return bOk;

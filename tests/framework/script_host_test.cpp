@@ -105,6 +105,7 @@ TEST_F(ScriptHostTest, FailuresReportAndKeepTheStackBalanced)
         {"runtime.lub", "before = 1\nerror('boom')\nafter = 1\n", "boom"},
         {"errobj.lub", "error({})\n", "not a string"},
         {"missing.lub", nullptr, "cannot read"},
+        {".", nullptr, "cannot read"},  // the folder itself
     };
     for (const Case& c : cases) {
         DebugOutput_Clear();
