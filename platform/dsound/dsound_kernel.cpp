@@ -7,7 +7,14 @@
 
 namespace {
 
-bool g_bWide = __builtin_cpu_supports("avx2");
+// Static initialisers may run before the compiler's own processor detection.
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+bool g_bWide = HasAvx2();
 
 template <int BITS>
 inline int32_t Sample(const BYTE* p);
@@ -286,10 +293,10 @@ void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool 
 
 void DSound_SetWideMixing(bool bEnable)
 {
-    g_bWide = bEnable && __builtin_cpu_supports("avx2");
+    g_bWide = bEnable && HasAvx2();
 }
 
 bool DSound_HasWideMixing()
 {
-    return __builtin_cpu_supports("avx2");
+    return HasAvx2();
 }
