@@ -268,6 +268,38 @@ TEST_F(FrameLoopTest, UndrawnFrameRunsEveryPhaseButDrawing)
                                                    "FW:ProcSound", "FW:ProcEnd", "_OS"}));
 }
 
+int g_nFinalised = 0;
+
+int CountFinalised(lua_State*)
+{
+    ++g_nFinalised;
+    return 0;
+}
+
+// Leaves one unreachable object with a finaliser in the script state.
+void MakeGarbage(lua_State* L)
+{
+    lua_newuserdata(L, 8);
+    lua_newtable(L);
+    lua_pushcfunction(L, CountFinalised);
+    lua_setfield(L, -2, "__gc");
+    lua_setmetatable(L, -2);
+    lua_pop(L, 1);
+}
+
+TEST_F(FrameLoopTest, EveryFrameCollectsScriptGarbageDrawnOrNot)
+{
+    Start();
+    lua_State* L = pHarness->pFramework->pScript->GetState();
+    g_nFinalised = 0;
+    MakeGarbage(L);
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(g_nFinalised, 1);
+    MakeGarbage(L);
+    EXPECT_EQ(RunLate(17, 40, 1), std::vector<bool>{false});
+    EXPECT_EQ(g_nFinalised, 2);
+}
+
 TEST_F(FrameLoopTest, EscapeAndClosingEndTheLoopWithTasksStillHeld)
 {
     for (int nWay = 0; nWay < 2; ++nWay) {
