@@ -88,14 +88,18 @@ TEST(HarnessTest, SoundOutputKeepsPaceWithTheClock)
 
 // No scripted part at all: the real clock, the OpenGL device, the system input and the
 // SDL audio output, under the offscreen and dummy drivers that the test run sets.
-TEST(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
+class RealBackendsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
 {
+    BOOL bFullScreen = GetParam() ? TRUE : FALSE;
     Clock_Set(nullptr);
     D3D9_SetBackend(D3D9_BACKEND_OPENGL);
     DInput_SetBackend(nullptr);
     DSound_SelectOutput(DSOUND_OUTPUT_SDL);
     g_bQuitOnNoTask = 1;
-    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, FALSE, 201);
+    // Full screen asks for vertical sync as well, the way "-ff" does.
+    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, bFullScreen, bFullScreen, 201);
     HWND hWnd = pFramework->pWindow->hWnd;
     auto tearDown = [&]() {
         delete pFramework;
@@ -115,5 +119,9 @@ TEST(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
     delete pRoot;
     tearDown();
 }
+INSTANTIATE_TEST_SUITE_P(Modes, RealBackendsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FullScreen" : "Windowed";
+                         });
 
 }  // namespace
