@@ -127,11 +127,10 @@ TEST_P(MusicDataTest, LoopsOnlyWhereItShould)
     }
 }
 
-TEST_P(MusicDataTest, WrapsAtTheLoopEndWithoutAJump)
+class LoopingMusicDataTest : public MusicDataTest {};
+
+TEST_P(LoopingMusicDataTest, WrapsAtTheLoopEndWithoutAJump)
 {
-    if (!GetParam().bLoop) {
-        GTEST_SKIP() << "plays once";
-    }
     const Decoded& d = Decode(GetParam());
     ASSERT_TRUE(d.bWrapped);
     const size_t E = d.nLoopEnd;
@@ -179,7 +178,20 @@ TEST_P(MusicDataTest, LevelsAreFullUnclippedCentredAndWithoutGaps)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tracks, MusicDataTest, ::testing::ValuesIn(TRACKS),
-                         [](const ::testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.szName); });
+std::string NameOf(const ::testing::TestParamInfo<TrackCase>& info) { return info.param.szName; }
+
+std::vector<TrackCase> LoopingTracks()
+{
+    std::vector<TrackCase> vec;
+    for (const TrackCase& c : TRACKS) {
+        if (c.bLoop) {
+            vec.push_back(c);
+        }
+    }
+    return vec;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MusicDataTest, ::testing::ValuesIn(TRACKS), NameOf);
+INSTANTIATE_TEST_SUITE_P(Tracks, LoopingMusicDataTest, ::testing::ValuesIn(LoopingTracks()), NameOf);
 
 } // namespace

@@ -93,11 +93,10 @@ TEST_P(SoundEffectDataTest, StartsAndEndsWithoutAClick)
     }
 }
 
-TEST_P(SoundEffectDataTest, HeldLoopsWrapWithoutAJump)
+class HeldLoopDataTest : public SoundEffectDataTest {};
+
+TEST_P(HeldLoopDataTest, WrapsWithoutAJump)
 {
-    if (!GetParam().bLoop) {
-        GTEST_SKIP() << "played once";
-    }
     const LoadedEffect e = Load(GetParam());
     std::vector<int> v = e.vecSamples;
     ASSERT_GT(v.size(), 1000u);
@@ -109,7 +108,20 @@ TEST_P(SoundEffectDataTest, HeldLoopsWrapWithoutAJump)
     EXPECT_LE(std::abs(v[0] - v[n - 1]), PeakOf(v) / 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectDataTest, ::testing::ValuesIn(EFFECTS),
-                         [](const ::testing::TestParamInfo<EffectCase>& info) { return std::string(info.param.szFile); });
+std::string NameOf(const ::testing::TestParamInfo<EffectCase>& info) { return info.param.szFile; }
+
+std::vector<EffectCase> HeldLoops()
+{
+    std::vector<EffectCase> vec;
+    for (const EffectCase& c : EFFECTS) {
+        if (c.bLoop) {
+            vec.push_back(c);
+        }
+    }
+    return vec;
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectDataTest, ::testing::ValuesIn(EFFECTS), NameOf);
+INSTANTIATE_TEST_SUITE_P(Effects, HeldLoopDataTest, ::testing::ValuesIn(HeldLoops()), NameOf);
 
 } // namespace
