@@ -7,7 +7,7 @@
 
 #include "platform/win32/module.h"
 #include "platform/wuvorbis/wuvorbis_api.h"
-#include "wuvorbis_fixture.h"
+#include "sound/ogg_file_writer.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_P(WuvorbisDecode, DecodesSeeksAndClosesThroughTheCallbacks)
     const long nRate = GetParam().second;
     const long FRAMES = 30000;
     const std::string strPath = testing::TempDir() + "wuvorbis_" + std::to_string(nChannels) + ".ogg";
-    ASSERT_TRUE(WriteTestOgg(strPath.c_str(), nChannels, nRate, MakeTestTone(nChannels, FRAMES)));
+    ASSERT_TRUE(WriteOggFile(strPath, nChannels, nRate, FRAMES));
 
     alignas(WU_OGG_FILE_STATE_ALIGN) unsigned char abState[960];
     FILE* pFile = fopen(strPath.c_str(), "rb");
