@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/case_filter.h"
 #include "content/signal_checks.h"
 #include "framework/sound/ogg_decoder.h"
 #include "framework/sound/ogg_stream_source.h"
@@ -180,18 +181,7 @@ TEST_P(MusicDataTest, LevelsAreFullUnclippedCentredAndWithoutGaps)
 
 std::string NameOf(const ::testing::TestParamInfo<TrackCase>& info) { return info.param.szName; }
 
-std::vector<TrackCase> LoopingTracks()
-{
-    std::vector<TrackCase> vec;
-    for (const TrackCase& c : TRACKS) {
-        if (c.bLoop) {
-            vec.push_back(c);
-        }
-    }
-    return vec;
-}
-
 INSTANTIATE_TEST_SUITE_P(Tracks, MusicDataTest, ::testing::ValuesIn(TRACKS), NameOf);
-INSTANTIATE_TEST_SUITE_P(Tracks, LoopingMusicDataTest, ::testing::ValuesIn(LoopingTracks()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Tracks, LoopingMusicDataTest, ::testing::ValuesIn(LoopingCases(TRACKS)), NameOf);
 
 } // namespace

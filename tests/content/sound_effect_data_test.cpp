@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/case_filter.h"
 #include "content/signal_checks.h"
 #include "framework/sound/wave_reader.h"
 
@@ -110,18 +111,7 @@ TEST_P(HeldLoopDataTest, WrapsWithoutAJump)
 
 std::string NameOf(const ::testing::TestParamInfo<EffectCase>& info) { return info.param.szFile; }
 
-std::vector<EffectCase> HeldLoops()
-{
-    std::vector<EffectCase> vec;
-    for (const EffectCase& c : EFFECTS) {
-        if (c.bLoop) {
-            vec.push_back(c);
-        }
-    }
-    return vec;
-}
-
 INSTANTIATE_TEST_SUITE_P(Effects, SoundEffectDataTest, ::testing::ValuesIn(EFFECTS), NameOf);
-INSTANTIATE_TEST_SUITE_P(Effects, HeldLoopDataTest, ::testing::ValuesIn(HeldLoops()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Effects, HeldLoopDataTest, ::testing::ValuesIn(LoopingCases(EFFECTS)), NameOf);
 
 } // namespace
