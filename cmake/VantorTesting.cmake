@@ -21,10 +21,13 @@ function(vantor_add_tests label)
         get_filename_component(name ${source} NAME_WE)
         set(target ${label}_${name})
         add_executable(${target} ${source})
+        # Test programs live outside the programs' folder; the run path lets them load the
+        # decoder library from there by its bare name, as the game does from its own folder.
         # The environment goes through env(1): ctest's ENVIRONMENT property keeps only the
         # first entry of a list handed through gtest_discover_tests.
         set_target_properties(${target} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${label}
+            BUILD_RPATH ${VANTOR_BIN_DIR}
             CROSSCOMPILING_EMULATOR "env;${VANTOR_TEST_ENV}")
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -48,11 +48,9 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName)
         const std::string strFolder = ProgramFolder();
         if (!strFolder.empty())
             pHandle = dlopen((strFolder + "/" + strFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Never the working folder: a library planted beside the data must not be loaded.
         if (pHandle == nullptr)
             pHandle = dlopen(strFile.c_str(), RTLD_NOW | RTLD_LOCAL);
-        // The working folder comes last, after the system's, as in Windows' safe search order.
-        if (pHandle == nullptr)
-            pHandle = dlopen(("./" + strFile).c_str(), RTLD_NOW | RTLD_LOCAL);
     }
     if (pHandle == nullptr) {
         const char* szError = dlerror();

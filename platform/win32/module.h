@@ -1,6 +1,6 @@
 // LoadLibraryA, GetProcAddress and FreeLibrary over the system's dynamic loader.
 // A bare name is looked up in the program's own folder first, then on the system's search
-// path, then in the working folder, as on Windows; "name.dll" stands for the shared object
+// path (never in the working folder); "name.dll" stands for the shared object
 // "libname.so". A name with a '/' is loaded as it stands.
 #pragma once
 
