@@ -54,15 +54,17 @@ std::vector<int16_t> ReadFrames(COggStreamSource& src, size_t nFrames)
     return vec;
 }
 
-// Each track is decoded once and shared by the tests.
-const Decoded& Decode(const TrackCase& c)
+enum DECODE { DECODE_NONE = 0, DECODE_LOOPED = 1, DECODE_PLAIN = 2 };
+
+// Decodes only what a test looks at; kept for the other tests of the same run.
+const Decoded& Decode(const TrackCase& c, int nWhat = DECODE_NONE)
 {
-    static std::map<std::string, Decoded> s_mapCache;
-    auto it = s_mapCache.find(c.szName);
+    static std::map<std::pair<std::string, int>, Decoded> s_mapCache;
+    auto it = s_mapCache.find({c.szName, nWhat});
     if (it != s_mapCache.end()) {
         return it->second;
     }
-    Decoded& d = s_mapCache[c.szName];
+    Decoded& d = s_mapCache[{c.szName, nWhat}];
     const std::string strPath = PathOf(c);
     COggStreamSource looped;
     if (!looped.Open(strPath.c_str())) {
@@ -74,14 +76,14 @@ const Decoded& Decode(const TrackCase& c)
     d.nLoopStart = looped.nLoopStart;
     d.nLoopEnd = looped.nLoopEnd;
     d.nTotal = g_OggDecoder.wu_ov_pcm_total(looped.abDecoderState, -1);
-    if (d.bLoop) {
+    if (d.bLoop && (nWhat & DECODE_LOOPED)) {
         d.vecLooped = ReadFrames(looped, d.nLoopEnd + RATE);
         d.bWrapped = looped.HasWrapped();
     }
     looped.Close();
 
     COggStreamSource plain;
-    if (plain.Open(strPath.c_str())) {
+    if ((nWhat & DECODE_PLAIN) && plain.Open(strPath.c_str())) {
         plain.bLoop = 0;
         d.vecPlain = ReadFrames(plain, (size_t)d.nTotal);
         plain.Close();
@@ -132,7 +134,7 @@ class LoopingMusicDataTest : public MusicDataTest {};
 
 TEST_P(LoopingMusicDataTest, WrapsAtTheLoopEndWithoutAJump)
 {
-    const Decoded& d = Decode(GetParam());
+    const Decoded& d = Decode(GetParam(), DECODE_LOOPED | DECODE_PLAIN);
     ASSERT_TRUE(d.bWrapped);
     const size_t E = d.nLoopEnd;
     for (int nChannel = 0; nChannel < 2; ++nChannel) {
@@ -162,7 +164,7 @@ TEST_P(LoopingMusicDataTest, WrapsAtTheLoopEndWithoutAJump)
 
 TEST_P(MusicDataTest, LevelsAreFullUnclippedCentredAndWithoutGaps)
 {
-    const Decoded& d = Decode(GetParam());
+    const Decoded& d = Decode(GetParam(), DECODE_PLAIN);
     ASSERT_FALSE(d.vecPlain.empty());
     // A sting's last seconds are its ring-out.
     const size_t nMusicEnd = GetParam().bLoop ? d.nLoopEnd : (size_t)(d.nTotal - RATE * 5 / 2);
