@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/d3d9/d3d9_backbuffer.h"
@@ -196,6 +197,8 @@ bool CD3D9GLDevice::Init(D3DPRESENT_PARAMETERS* pp)
     glGenBuffers(1, &nIndexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, nVertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, nIndexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)vertexStream.nCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)indexStream.nCapacity, nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(D3D9GL_ATTRIB_POSITION);
     glGenSamplers(D3D9_STAGE_COUNT, anSamplers);
     for (GLuint i = 0; i < D3D9_STAGE_COUNT; ++i) {
@@ -555,7 +558,7 @@ void CD3D9GLDevice::ApplyState()
     ApplyTextures();
 }
 
-bool CD3D9GLDevice::SetVertexLayout(UINT nStride)
+bool CD3D9GLDevice::GetVertexLayout(UINT nStride, VertexLayout* pLayout) const
 {
     DWORD nFVF = state.nFVF;
     if ((nFVF & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW) {
@@ -565,43 +568,86 @@ bool CD3D9GLDevice::SetVertexLayout(UINT nStride)
     if (nFVF & 0x020) {
         nOffset += 4;  // point size, unused
     }
-    glVertexAttribPointer(D3D9GL_ATTRIB_POSITION, 4, GL_FLOAT, GL_FALSE, (GLsizei)nStride, (const void*)0);
+    pLayout->nDiffuse = -1;
+    pLayout->nSpecular = -1;
+    pLayout->nTexCoord = -1;
     if (nFVF & D3DFVF_DIFFUSE) {
-        glEnableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
-        glVertexAttribPointer(D3D9GL_ATTRIB_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, (GLsizei)nStride,
-                              (const void*)(uintptr_t)nOffset);
+        pLayout->nDiffuse = (int)nOffset;
         nOffset += 4;
-    } else {
-        glDisableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
-        glVertexAttrib4f(D3D9GL_ATTRIB_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
     }
     if (nFVF & D3DFVF_SPECULAR) {
-        glEnableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
-        glVertexAttribPointer(D3D9GL_ATTRIB_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, (GLsizei)nStride,
-                              (const void*)(uintptr_t)nOffset);
+        pLayout->nSpecular = (int)nOffset;
         nOffset += 4;
-    } else {
-        glDisableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
-        glVertexAttrib4f(D3D9GL_ATTRIB_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
     }
     UINT nSets = (nFVF & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
     if (nSets > 8) {
         return false;
     }
     if (nSets > 0) {
-        UINT nFloats = TexCoordFloats(nFVF, 0);
-        glEnableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
-        glVertexAttribPointer(D3D9GL_ATTRIB_TEXCOORD, (GLint)std::min(nFloats, 2u), GL_FLOAT, GL_FALSE,
-                              (GLsizei)nStride, (const void*)(uintptr_t)nOffset);
-    } else {
-        glDisableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
-        glVertexAttrib4f(D3D9GL_ATTRIB_TEXCOORD, 0.0f, 0.0f, 0.0f, 1.0f);
+        pLayout->nTexCoord = (int)nOffset;
+        pLayout->nTexCoordFloats = (int)std::min(TexCoordFloats(nFVF, 0), 2u);
     }
     for (UINT i = 0; i < nSets; ++i) {
         nOffset += 4 * TexCoordFloats(nFVF, i);
     }
+    pLayout->nStride = nStride;
     // A stride shorter than the format would read past the caller's last vertex.
     return nOffset <= nStride;
+}
+
+void CD3D9GLDevice::SetVertexPointers(const VertexLayout& layout, GLintptr nBase)
+{
+    GLsizei nStride = (GLsizei)layout.nStride;
+    glVertexAttribPointer(D3D9GL_ATTRIB_POSITION, 4, GL_FLOAT, GL_FALSE, nStride, (const void*)nBase);
+    if (layout.nDiffuse >= 0) {
+        glEnableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
+        glVertexAttribPointer(D3D9GL_ATTRIB_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, nStride,
+                              (const void*)(nBase + layout.nDiffuse));
+    } else {
+        glDisableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
+        glVertexAttrib4f(D3D9GL_ATTRIB_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (layout.nSpecular >= 0) {
+        glEnableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
+        glVertexAttribPointer(D3D9GL_ATTRIB_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, nStride,
+                              (const void*)(nBase + layout.nSpecular));
+    } else {
+        glDisableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
+        glVertexAttrib4f(D3D9GL_ATTRIB_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    if (layout.nTexCoord >= 0) {
+        glEnableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
+        glVertexAttribPointer(D3D9GL_ATTRIB_TEXCOORD, layout.nTexCoordFloats, GL_FLOAT, GL_FALSE, nStride,
+                              (const void*)(nBase + layout.nTexCoord));
+    } else {
+        glDisableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
+        glVertexAttrib4f(D3D9GL_ATTRIB_TEXCOORD, 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
+GLintptr CD3D9GLDevice::Stream(StreamBuffer* pStream, GLenum eTarget, const void* pData, size_t nBytes)
+{
+    // Each draw takes the next free stretch of one buffer written without waiting; a full
+    // buffer is orphaned, so the driver keeps the old storage for draws still queued.
+    if (nBytes > pStream->nCapacity) {
+        while (pStream->nCapacity < nBytes) {
+            pStream->nCapacity *= 2;
+        }
+        pStream->nOffset = pStream->nCapacity;
+    }
+    if (pStream->nOffset + nBytes > pStream->nCapacity) {
+        glBufferData(eTarget, (GLsizeiptr)pStream->nCapacity, nullptr, GL_STREAM_DRAW);
+        pStream->nOffset = 0;
+    }
+    GLintptr nOffset = (GLintptr)pStream->nOffset;
+    void* pDest = glMapBufferRange(eTarget, nOffset, (GLsizeiptr)nBytes,
+                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (pDest) {
+        std::memcpy(pDest, pData, nBytes);
+        glUnmapBuffer(eTarget);
+    }
+    pStream->nOffset = (pStream->nOffset + nBytes + 63) & ~(size_t)63;
+    return nOffset;
 }
 
 HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
@@ -612,14 +658,16 @@ HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Prim
     if (FAILED(hr)) {
         return hr;
     }
-    MakeCurrent();
-    UINT nVertices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    if (!SetVertexLayout(VertexStreamZeroStride)) {
+    VertexLayout layout;
+    if (!GetVertexLayout(VertexStreamZeroStride, &layout)) {
         return D3DERR_INVALIDCALL;
     }
+    MakeCurrent();
+    UINT nVertices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
     ApplyState();
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)nVertices * VertexStreamZeroStride, pVertexStreamZeroData,
-                 GL_STREAM_DRAW);
+    GLintptr nBase = Stream(&vertexStream, GL_ARRAY_BUFFER, pVertexStreamZeroData,
+                            (size_t)nVertices * VertexStreamZeroStride);
+    SetVertexPointers(layout, nBase);
     glDrawArrays(MapPrimitive(PrimitiveType), 0, (GLsizei)nVertices);
     return D3D_OK;
 }
@@ -634,19 +682,21 @@ HRESULT CD3D9GLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UI
     if (FAILED(hr)) {
         return hr;
     }
-    MakeCurrent();
-    UINT nIndices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    if (!SetVertexLayout(VertexStreamZeroStride)) {
+    VertexLayout layout;
+    if (!GetVertexLayout(VertexStreamZeroStride, &layout)) {
         return D3DERR_INVALIDCALL;
     }
+    MakeCurrent();
+    UINT nIndices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
     ApplyState();
     // Only the vertices the indices may reach are uploaded; the base vertex puts index
-    // MinVertexIndex at the start of the buffer.
+    // MinVertexIndex at the start of the stretch.
     const BYTE* pFirst = (const BYTE*)pVertexStreamZeroData + (size_t)MinVertexIndex * VertexStreamZeroStride;
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)NumVertices * VertexStreamZeroStride, pFirst, GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, (GLsizeiptr)nIndices * sizeof(WORD), pIndexData, GL_STREAM_DRAW);
-    glDrawElementsBaseVertex(MapPrimitive(PrimitiveType), (GLsizei)nIndices, GL_UNSIGNED_SHORT, nullptr,
-                             -(GLint)MinVertexIndex);
+    GLintptr nBase = Stream(&vertexStream, GL_ARRAY_BUFFER, pFirst, (size_t)NumVertices * VertexStreamZeroStride);
+    GLintptr nIndexBase = Stream(&indexStream, GL_ELEMENT_ARRAY_BUFFER, pIndexData, (size_t)nIndices * sizeof(WORD));
+    SetVertexPointers(layout, nBase);
+    glDrawElementsBaseVertex(MapPrimitive(PrimitiveType), (GLsizei)nIndices, GL_UNSIGNED_SHORT,
+                             (const void*)nIndexBase, -(GLint)MinVertexIndex);
     return D3D_OK;
 }
 

@@ -52,9 +52,23 @@ private:
     void ApplyStageState();
     void ApplySamplerState();
     void ApplyTextures();
-    // Points the attributes at the vertex buffer as the current FVF lays them out;
+    // Where the current FVF puts each attribute (-1: absent).
+    struct VertexLayout {
+        UINT nStride;
+        int nDiffuse;
+        int nSpecular;
+        int nTexCoord;
+        int nTexCoordFloats;
+    };
+    struct StreamBuffer {
+        size_t nCapacity;
+        size_t nOffset;
+    };
     // false for a layout the device cannot draw.
-    bool SetVertexLayout(UINT nStride);
+    bool GetVertexLayout(UINT nStride, VertexLayout* pLayout) const;
+    void SetVertexPointers(const VertexLayout& layout, GLintptr nBase);
+    // Copies the data into the bound buffer of eTarget; returns its offset there.
+    GLintptr Stream(StreamBuffer* pStream, GLenum eTarget, const void* pData, size_t nBytes);
     void RestoreMasks();
 
     SDL_Window* pWindow;
@@ -68,6 +82,8 @@ private:
     GLuint nVertexArray;
     GLuint nVertexBuffer;
     GLuint nIndexBuffer;
+    StreamBuffer vertexStream = {4 << 20, 0};
+    StreamBuffer indexStream = {1 << 20, 0};
     GLuint anSamplers[D3D9_STAGE_COUNT];
     D3D9GLProgram program;
 
