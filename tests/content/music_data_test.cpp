@@ -93,7 +93,10 @@ const Decoded& Decode(const TrackCase& c, int nWhat = DECODE_NONE)
 
 class MusicDataTest : public ::testing::TestWithParam<TrackCase> {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(BindOggDecoder(nullptr), OGG_BIND_OK); }
+    // Bound per test, so that a missing decoder fails every case instead of skipping it.
+    // Under AddressSanitizer a bare name misses the run path (its dlopen wrapper is the
+    // caller), so the programs' folder, the working folder here, is named outright.
+    void SetUp() override { ASSERT_EQ(BindOggDecoder("./libwuvorbis.so"), OGG_BIND_OK); }
     static void TearDownTestSuite() { UnbindOggDecoder(); }
 };
 
