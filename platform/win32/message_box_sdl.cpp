@@ -9,6 +9,8 @@
 
 namespace {
 
+bool g_bForcedHeadless = false;
+
 bool IsHeadlessDriver(const char* pszDriver)
 {
     return pszDriver != nullptr && (std::strcmp(pszDriver, "offscreen") == 0 || std::strcmp(pszDriver, "dummy") == 0);
@@ -16,6 +18,9 @@ bool IsHeadlessDriver(const char* pszDriver)
 
 bool HasRealDisplay()
 {
+    if (g_bForcedHeadless) {
+        return false;
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     }
@@ -88,4 +93,9 @@ int PresentWithSdl(HWND hWnd, const char* pszText, const char* pszCaption, UINT 
 void Win32_InstallMessageBoxPresenter()
 {
     MessageBox_SetPresenter(PresentWithSdl);
+}
+
+void Win32_SetMessageBoxesHeadless(bool bHeadless)
+{
+    g_bForcedHeadless = bHeadless;
 }

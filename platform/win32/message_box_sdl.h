@@ -3,3 +3,5 @@
 #pragma once
 
 void Win32_InstallMessageBoxPresenter();
+// Keeps boxes recorded only, even with a display: for test runs, which must never block.
+void Win32_SetMessageBoxesHeadless(bool bHeadless);

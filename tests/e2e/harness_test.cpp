@@ -15,6 +15,7 @@
 #include "platform/dinput/dinput_keys.h"
 #include "platform/dsound/dsound_output.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -93,6 +94,7 @@ class RealBackendsTest : public ::testing::TestWithParam<bool> {};
 TEST_P(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
 {
     BOOL bFullScreen = GetParam() ? TRUE : FALSE;
+    Win32_SetMessageBoxesHeadless(true);
     Clock_Set(nullptr);
     D3D9_SetBackend(D3D9_BACKEND_OPENGL);
     DInput_SetBackend(nullptr);
@@ -105,6 +107,7 @@ TEST_P(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
         delete pFramework;
         DestroyWindow(hWnd);
         Win32_ResetMessageQueue();
+        Win32_SetMessageBoxesHeadless(false);
     };
     if (pFramework->pGraphics == nullptr || pFramework->pGraphics->GetD3DDevice() == nullptr) {
         tearDown();

@@ -133,15 +133,17 @@ TEST_F(GameWindowTest, CursorIsHiddenOverTheWindow)
     EXPECT_EQ(SetCursor(LoadCursorA(nullptr, IDC_ARROW)), nullptr);
 }
 
-// The test run uses SDL's offscreen driver: boxes are recorded and answered at once.
+// Headless, boxes are recorded and answered at once, as an accepting user would.
 TEST_F(GameWindowTest, MessageBoxesDoNotBlockWithoutADisplay)
 {
+    Win32_SetMessageBoxesHeadless(true);
     Win32_InstallMessageBoxPresenter();
     MessageBox_ClearRecords();
     EXPECT_EQ(MessageBoxA(window.hWnd, "text", "caption", MB_YESNO), IDYES);
     EXPECT_EQ(MessageBoxA(nullptr, "描画", "強制終了", MB_ICONERROR), IDOK);
     EXPECT_EQ(MessageBox_GetRecords().size(), 2u);
     MessageBox_SetPresenter(nullptr);
+    Win32_SetMessageBoxesHeadless(false);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/dsound/dsound_output.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -31,6 +32,7 @@ CHeadlessBackends::CHeadlessBackends(DWORD nStartMs, UINT nRefreshRate) : clock(
     Win32_ResetWindowClasses();
     DebugOutput_Clear();
     MessageBox_ClearRecords();
+    Win32_SetMessageBoxesHeadless(true);
     g_nFrameCounter = 0;
     g_bQuitOnNoTask = 1;
 }
@@ -40,6 +42,7 @@ CHeadlessBackends::~CHeadlessBackends()
     Win32_ResetMessageQueue();
     D3D9_SetPresentFault(0);
     DInput_UseScriptedBackend(nullptr);
+    Win32_SetMessageBoxesHeadless(false);
     Clock_Set(nullptr);
 }
 
