@@ -300,6 +300,20 @@ TEST_F(FrameLoopTest, EveryFrameCollectsScriptGarbageDrawnOrNot)
     EXPECT_EQ(g_nFinalised, 2);
 }
 
+TEST_F(FrameLoopTest, MessagesGoBeforeFramesOnePerPass)
+{
+    Start();
+    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 17);  // a frame is due
+    pHarness->SetFocus(false);
+    pHarness->SetFocus(true);
+    DWORD nFrame = g_nFrameCounter;
+    ASSERT_TRUE(pHarness->Pass());
+    ASSERT_TRUE(pHarness->Pass());
+    // Two messages, two passes, and the frame that was due still waits.
+    EXPECT_EQ(g_nFrameCounter, nFrame);
+    ASSERT_TRUE(pHarness->RunFrames(1));
+}
+
 TEST_F(FrameLoopTest, EscapeAndClosingEndTheLoopWithTasksStillHeld)
 {
     for (int nWay = 0; nWay < 2; ++nWay) {
