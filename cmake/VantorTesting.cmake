@@ -1,7 +1,9 @@
 include(GoogleTest)
 enable_testing()
 
-set(VANTOR_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VANTOR_DEBUG_QUIET=1")
+# LD_LIBRARY_PATH as well as the run path: under the sanitizer, dlopen is called from its
+# runtime, whose run path is not the test program's.
+set(VANTOR_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VANTOR_DEBUG_QUIET=1;LD_LIBRARY_PATH=${VANTOR_BIN_DIR}")
 if(VANTOR_SANITIZE)
     # Full unwinding on allocation: the GL driver is unloaded before the leak report, so a
     # short stack would end in an unknown module that no suppression can name.
