@@ -80,7 +80,9 @@ protected:
     {
         FILE* f = std::fopen(strPath.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fwrite(v.data(), 1, v.size(), f);
+        if (!v.empty()) {
+            std::fwrite(v.data(), 1, v.size(), f);
+        }
         std::fclose(f);
     }
 
