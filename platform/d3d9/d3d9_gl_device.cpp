@@ -358,6 +358,27 @@ HRESULT CD3D9GLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3
     return D3D_OK;
 }
 
+void CD3D9GLDevice::BlitToWindowTarget(GLuint nTarget, int nTargetWidth, int nTargetHeight)
+{
+    float fScale = std::min((float)nTargetWidth / nWidth, (float)nTargetHeight / nHeight);
+    int nOutWidth = (int)std::lround(nWidth * fScale);
+    int nOutHeight = (int)std::lround(nHeight * fScale);
+    int nX = (nTargetWidth - nOutWidth) / 2;
+    int nY = (nTargetHeight - nOutHeight) / 2;
+    bool bExact = nOutWidth == (int)nWidth && nOutHeight == (int)nHeight;
+
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, nTarget);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, nFramebuffer);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // The destination rows run downwards: the game's top row goes to the window's top.
+    glBlitFramebuffer(0, 0, (GLint)nWidth, (GLint)nHeight, nX, nY + nOutHeight, nX + nOutWidth, nY,
+                      GL_COLOR_BUFFER_BIT, bExact ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
+    RestoreMasks();
+}
+
 HRESULT CD3D9GLDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
                                const RGNDATA* pDirtyRegion)
 {
@@ -369,25 +390,42 @@ HRESULT CD3D9GLDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, H
     int nDrawWidth = 0;
     int nDrawHeight = 0;
     SDL_GL_GetDrawableSize(pWindow, &nDrawWidth, &nDrawHeight);
-    float fScale = std::min((float)nDrawWidth / nWidth, (float)nDrawHeight / nHeight);
-    int nOutWidth = (int)std::lround(nWidth * fScale);
-    int nOutHeight = (int)std::lround(nHeight * fScale);
-    int nX = (nDrawWidth - nOutWidth) / 2;
-    int nY = (nDrawHeight - nOutHeight) / 2;
-    bool bExact = nOutWidth == (int)nWidth && nOutHeight == (int)nHeight;
-
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, nFramebuffer);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    // The destination rows run downwards: the game's top row goes to the window's top.
-    glBlitFramebuffer(0, 0, (GLint)nWidth, (GLint)nHeight, nX, nY + nOutHeight, nX + nOutWidth, nY,
-                      GL_COLOR_BUFFER_BIT, bExact ? GL_NEAREST : GL_LINEAR);
+    BlitToWindowTarget(0, nDrawWidth, nDrawHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(pWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
-    RestoreMasks();
     return D3D9_TakePresentResult();
+}
+
+void CD3D9GLDevice::ReadWindowImage(std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight)
+{
+    MakeCurrent();
+    int nDrawWidth = 0;
+    int nDrawHeight = 0;
+    SDL_GL_GetDrawableSize(pWindow, &nDrawWidth, &nDrawHeight);
+    GLuint nTarget = 0;
+    GLuint nColor = 0;
+    glGenFramebuffers(1, &nTarget);
+    glGenRenderbuffers(1, &nColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, nColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, nDrawWidth, nDrawHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, nTarget);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, nColor);
+    BlitToWindowTarget(nTarget, nDrawWidth, nDrawHeight);
+    // A window's rows count from the bottom in GL: read them back top row first.
+    std::vector<DWORD> vecRows((size_t)nDrawWidth * nDrawHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, nTarget);
+    glReadPixels(0, 0, nDrawWidth, nDrawHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, vecRows.data());
+    pPixels->resize(vecRows.size());
+    for (int y = 0; y < nDrawHeight; ++y) {
+        std::memcpy(&(*pPixels)[(size_t)y * nDrawWidth], &vecRows[(size_t)(nDrawHeight - 1 - y) * nDrawWidth],
+                    (size_t)nDrawWidth * 4);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
+    glDeleteFramebuffers(1, &nTarget);
+    glDeleteRenderbuffers(1, &nColor);
+    *pnWidth = (UINT)nDrawWidth;
+    *pnHeight = (UINT)nDrawHeight;
 }
 
 HRESULT CD3D9GLDevice::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
@@ -723,6 +761,16 @@ bool D3D9_ReadBackBuffer(IDirect3DDevice9* pDevice, std::vector<DWORD>* pPixels,
         return false;
     }
     pGL->ReadBackBuffer(pPixels, pnWidth, pnHeight);
+    return true;
+}
+
+bool D3D9_ReadWindowImage(IDirect3DDevice9* pDevice, std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight)
+{
+    CD3D9GLDevice* pGL = dynamic_cast<CD3D9GLDevice*>(pDevice);
+    if (!pGL || !pPixels || !pnWidth || !pnHeight) {
+        return false;
+    }
+    pGL->ReadWindowImage(pPixels, pnWidth, pnHeight);
     return true;
 }
 

@@ -37,6 +37,8 @@ public:
 
     // The back buffer as 0xAARRGGBB, top row first.
     void ReadBackBuffer(std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight);
+    // What Present would show in the window now, top row first, at the window's size.
+    void ReadWindowImage(std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight);
     // Waits for the rasteriser, for benchmarks that time submission apart from drawing.
     void Finish();
 
@@ -70,6 +72,9 @@ private:
     // Copies the data into the bound buffer of eTarget; returns its offset there.
     GLintptr Stream(StreamBuffer* pStream, GLenum eTarget, const void* pData, size_t nBytes);
     void RestoreMasks();
+    // The back buffer into a target of the given size: flipped, scaled with its aspect
+    // kept and centred on black.
+    void BlitToWindowTarget(GLuint nTarget, int nTargetWidth, int nTargetHeight);
 
     SDL_Window* pWindow;
     SDL_GLContext pContext;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "d3d9_gl_reference.h"
@@ -439,6 +440,72 @@ TEST_F(GLDeviceTest, TexturesOutliveTheirSlotsWhileBoundAndTheDeviceAfterwards)
     EXPECT_EQ(*(DWORD*)locked.pBits, 0xFF00FF80u);
     pKept->UnlockRect(0);
     EXPECT_EQ(pKept->Release(), 0u);
+}
+
+TEST_F(GLDeviceTest, PresentShowsTheBackBufferUprightInTheWindow)
+{
+    RefState s = Untextured();
+    Draw(s, {0, 0, 64, 48, 0.0f, 0xFFFF0000, 0, 0, 0, 0, 0});
+    Draw(s, {576, 432, 64, 48, 0.0f, 0xFF0000FF, 0, 0, 0, 0, 0});
+    std::vector<DWORD> v;
+    UINT nWidth = 0;
+    UINT nHeight = 0;
+    ASSERT_TRUE(D3D9_ReadWindowImage(pDevice, &v, &nWidth, &nHeight));
+    ASSERT_EQ(nWidth, W);
+    ASSERT_EQ(nHeight, H);
+    EXPECT_EQ(v, ReadFrame()) << "a 640x480 window shows the back buffer as it is, top row first";
+}
+
+TEST(GLDeviceCreation, FullScreenScalesTheBackBufferWithItsAspectKept)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = QuietProc;
+    wc.lpszClassName = "__cls_gl_full";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, "__cls_gl_full", "gl", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    D3D9_SetBackend(D3D9_BACKEND_OPENGL);
+    IDirect3D9* pD3D = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS pp = {};
+    pp.BackBufferWidth = W;
+    pp.BackBufferHeight = H;
+    pp.BackBufferFormat = D3DFMT_A8R8G8B8;
+    pp.hDeviceWindow = hWnd;
+    pp.Windowed = FALSE;
+    pp.FullScreen_RefreshRateInHz = 60;
+    pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    IDirect3DDevice9* pDevice = nullptr;
+    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice),
+              D3D_OK);
+    pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
+    D3DRECT rcTopLeft = {0, 0, 320, 240};
+    pDevice->Clear(1, &rcTopLeft, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+    EXPECT_EQ(pDevice->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    std::vector<DWORD> v;
+    UINT nWidth = 0;
+    UINT nHeight = 0;
+    ASSERT_TRUE(D3D9_ReadWindowImage(pDevice, &v, &nWidth, &nHeight));
+    // Whatever size the window ends up, the picture is 4:3, centred, and upright.
+    float fScale = std::min(nWidth / 640.0f, nHeight / 480.0f);
+    int nOutWidth = (int)std::lround(640 * fScale);
+    int nOutHeight = (int)std::lround(480 * fScale);
+    int nX = ((int)nWidth - nOutWidth) / 2;
+    int nY = ((int)nHeight - nOutHeight) / 2;
+    auto at = [&](int x, int y) { return v[(size_t)y * nWidth + x] & 0xFFFFFF; };
+    EXPECT_EQ(at(nX + nOutWidth / 4, nY + nOutHeight / 4), 0xFF0000u) << "the top-left quarter is red";
+    EXPECT_EQ(at(nX + 3 * nOutWidth / 4, nY + 3 * nOutHeight / 4), 0xFFFFFFu);
+    EXPECT_EQ(at(nX + 3 * nOutWidth / 4, nY + nOutHeight / 4), 0xFFFFFFu);
+    if (nX > 1) {
+        EXPECT_EQ(at(nX / 2, nHeight / 2), 0u) << "bars beside the picture are black";
+    }
+    if (nY > 1) {
+        EXPECT_EQ(at(nWidth / 2, nY / 2), 0u) << "bars above the picture are black";
+    }
+    pDevice->Release();
+    pD3D->Release();
+    DestroyWindow(hWnd);
 }
 
 TEST(GLDeviceCreation, NeedsAWindowAndReportsVsyncItCannotKeep)
