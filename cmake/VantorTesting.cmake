@@ -5,10 +5,7 @@ enable_testing()
 # runtime, whose run path is not the test program's.
 set(VANTOR_TEST_ENV "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;VANTOR_DEBUG_QUIET=1;LD_LIBRARY_PATH=${VANTOR_BIN_DIR}")
 if(VANTOR_SANITIZE)
-    # Full unwinding on allocation: the GL driver is unloaded before the leak report, so a
-    # short stack would end in an unknown module that no suppression can name.
     list(APPEND VANTOR_TEST_ENV
-        "ASAN_OPTIONS=fast_unwind_on_malloc=0"
         "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
@@ -23,6 +20,9 @@ function(vantor_add_tests label)
         get_filename_component(name ${source} NAME_WE)
         set(target ${label}_${name})
         add_executable(${target} ${source})
+        if(VANTOR_SANITIZE)
+            target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/sanitizer_keep_loaded.c)
+        endif()
         # Test programs live outside the programs' folder; the run path lets them load the
         # decoder library from there by its bare name, as the game does from its own folder.
         # The environment goes through env(1): ctest's ENVIRONMENT property keeps only the
@@ -35,7 +35,7 @@ function(vantor_add_tests label)
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
         gtest_discover_tests(${target}
             WORKING_DIRECTORY ${VANTOR_BIN_DIR}
-            PROPERTIES LABELS ${label}
+            PROPERTIES LABELS ${label} TIMEOUT 300
             DISCOVERY_MODE PRE_TEST)
     endforeach()
 endfunction()
