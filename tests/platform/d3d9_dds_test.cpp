@@ -68,7 +68,9 @@ protected:
     {
         D3D9Recording_Reset();
         pDevice = new CD3D9RecordingDevice(D3D9_GetDefaultCaps());
-        strPath = ::testing::TempDir() + "d3d9_dds_test_" + std::to_string(nextFile++) + ".dds";
+        // ctest runs the cases of this file side by side, so each case has its own file.
+        strPath = ::testing::TempDir() + "d3d9_dds_test_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dds";
     }
     void TearDown() override
     {
@@ -118,10 +120,7 @@ protected:
 
     CD3D9RecordingDevice* pDevice = nullptr;
     std::string strPath;
-    static int nextFile;
 };
-
-int DdsTest::nextFile = 0;
 
 struct FormatCase {
     const char* pszName;
