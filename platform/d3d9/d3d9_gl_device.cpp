@@ -124,8 +124,8 @@ UINT TexCoordFloats(DWORD nFVF, UINT nSet)
 CD3D9GLDevice::CD3D9GLDevice(SDL_Window* pWindow, const D3DCAPS9& caps)
     : CD3D9DeviceBase(caps), pWindow(pWindow), pContext(nullptr), nWidth(0), nHeight(0), bFullScreen(false),
       nFramebuffer(0), nColorBuffer(0), nDepthBuffer(0), nVertexArray(0), nVertexBuffer(0), nIndexBuffer(0),
-      anSamplers(), program(), bRenderDirty(true), bStageDirty(true), bSamplerDirty(true), bTexturesDirty(true),
-      anBoundNames()
+      anSamplers(), nCurrentProgram(-1), bUniformsDirty(true), nLastBoundMask(-1), bRenderDirty(true),
+      bStageDirty(true), bSamplerDirty(true), bTexturesDirty(true), anBoundNames()
 {
 }
 
@@ -186,10 +186,11 @@ bool CD3D9GLDevice::Init(D3DPRESENT_PARAMETERS* pp)
         Report("the back buffer cannot be made");
         return false;
     }
-    if (!D3D9GL_BuildProgram(&program)) {
+    // The program for the state a device starts in shows at once whether the driver
+    // takes the shader at all.
+    if (!SelectProgram(MakeProgramKey(0))) {
         return false;
     }
-    glUniform2f(program.nViewport, 2.0f / nWidth, 2.0f / nHeight);
 
     glGenVertexArrays(1, &nVertexArray);
     glBindVertexArray(nVertexArray);
@@ -250,7 +251,9 @@ CD3D9GLDevice::~CD3D9GLDevice()
         pTexture->pHost = nullptr;
     }
     setTextures.clear();
-    D3D9GL_DeleteProgram(&program);
+    for (D3D9GLProgram& program : vecPrograms) {
+        D3D9GL_DeleteProgram(&program);
+    }
     glDeleteSamplers(D3D9_STAGE_COUNT, anSamplers);
     glDeleteBuffers(1, &nVertexBuffer);
     glDeleteBuffers(1, &nIndexBuffer);
@@ -497,34 +500,86 @@ void CD3D9GLDevice::ApplyRenderState()
                                      : an[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
                                                                                 : GL_FILL);
     RestoreMasks();
-    glUniform1i(program.nAlphaFunc, an[D3DRS_ALPHATESTENABLE] ? (GLint)an[D3DRS_ALPHAFUNC] : D3DCMP_ALWAYS);
-    glUniform1i(program.nAlphaRef, (GLint)(an[D3DRS_ALPHAREF] & 0xFF));
-    glUniform1i(program.nSpecularEnable, an[D3DRS_SPECULARENABLE] ? 1 : 0);
-    GLfloat afTFactor[4];
-    ColorToFloats(an[D3DRS_TEXTUREFACTOR], afTFactor);
-    glUniform4fv(program.nTextureFactor, 1, afTFactor);
 }
 
-void CD3D9GLDevice::ApplyStageState()
+D3D9GLProgramKey CD3D9GLDevice::MakeProgramKey(GLint nBoundMask) const
 {
-    GLint anColor[D3D9_STAGE_COUNT * 4];
-    GLint anAlpha[D3D9_STAGE_COUNT * 4];
+    // Stages after the first disabled one do not matter, so they stay zero and states
+    // that differ only there share a program.
+    D3D9GLProgramKey key = {};
+    int nActive = 0;
+    for (; nActive < D3D9_STAGE_COUNT; ++nActive) {
+        const DWORD* an = state.anTextureStage[nActive];
+        if (an[D3DTSS_COLOROP] == D3DTOP_DISABLE) {
+            key.anColorOps[nActive][0] = D3DTOP_DISABLE;
+            break;
+        }
+        key.anColorOps[nActive][0] = (GLint)an[D3DTSS_COLOROP];
+        key.anColorOps[nActive][1] = (GLint)an[D3DTSS_COLORARG1];
+        key.anColorOps[nActive][2] = (GLint)an[D3DTSS_COLORARG2];
+        key.anColorOps[nActive][3] = (GLint)an[D3DTSS_COLORARG0];
+        key.anAlphaOps[nActive][0] = (GLint)an[D3DTSS_ALPHAOP];
+        key.anAlphaOps[nActive][1] = (GLint)an[D3DTSS_ALPHAARG1];
+        key.anAlphaOps[nActive][2] = (GLint)an[D3DTSS_ALPHAARG2];
+        key.anAlphaOps[nActive][3] = (GLint)an[D3DTSS_ALPHAARG0];
+    }
+    key.nTexBound = nBoundMask & ((1 << nActive) - 1);
+    const DWORD* anRender = state.anRender;
+    key.nSpecularEnable = anRender[D3DRS_SPECULARENABLE] ? 1 : 0;
+    key.nAlphaFunc = anRender[D3DRS_ALPHATESTENABLE] ? (GLint)std::min<DWORD>(anRender[D3DRS_ALPHAFUNC], 8)
+                                                     : (GLint)D3DCMP_ALWAYS;
+    return key;
+}
+
+bool CD3D9GLDevice::SelectProgram(const D3D9GLProgramKey& key)
+{
+    int nFound = -1;
+    for (size_t i = 0; i < vecPrograms.size(); ++i) {
+        if (std::memcmp(&vecPrograms[i].key, &key, sizeof(key)) == 0) {
+            nFound = (int)i;
+            break;
+        }
+    }
+    if (nFound < 0) {
+        // A game uses a handful of shapes; a flood of them means starting over.
+        const size_t MAX_PROGRAMS = 256;
+        if (vecPrograms.size() >= MAX_PROGRAMS) {
+            for (D3D9GLProgram& program : vecPrograms) {
+                D3D9GL_DeleteProgram(&program);
+            }
+            vecPrograms.clear();
+        }
+        D3D9GLProgram program;
+        if (!D3D9GL_BuildProgram(key, &program)) {
+            nCurrentProgram = -1;
+            glUseProgram(0);
+            return false;
+        }
+        glUniform2f(program.nViewport, 2.0f / nWidth, 2.0f / nHeight);
+        vecPrograms.push_back(program);
+        nFound = (int)vecPrograms.size() - 1;
+        nCurrentProgram = -1;
+    }
+    if (nFound != nCurrentProgram) {
+        glUseProgram(vecPrograms[nFound].nProgram);
+        nCurrentProgram = nFound;
+        bUniformsDirty = true;
+    }
+    return true;
+}
+
+void CD3D9GLDevice::ApplyUniforms()
+{
+    const D3D9GLProgram& program = vecPrograms[nCurrentProgram];
     GLfloat afConstant[D3D9_STAGE_COUNT * 4];
     for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
-        const DWORD* an = state.anTextureStage[i];
-        anColor[i * 4 + 0] = (GLint)an[D3DTSS_COLOROP];
-        anColor[i * 4 + 1] = (GLint)an[D3DTSS_COLORARG1];
-        anColor[i * 4 + 2] = (GLint)an[D3DTSS_COLORARG2];
-        anColor[i * 4 + 3] = (GLint)an[D3DTSS_COLORARG0];
-        anAlpha[i * 4 + 0] = (GLint)an[D3DTSS_ALPHAOP];
-        anAlpha[i * 4 + 1] = (GLint)an[D3DTSS_ALPHAARG1];
-        anAlpha[i * 4 + 2] = (GLint)an[D3DTSS_ALPHAARG2];
-        anAlpha[i * 4 + 3] = (GLint)an[D3DTSS_ALPHAARG0];
-        ColorToFloats(an[D3DTSS_CONSTANT], &afConstant[i * 4]);
+        ColorToFloats(state.anTextureStage[i][D3DTSS_CONSTANT], &afConstant[i * 4]);
     }
-    glUniform4iv(program.nColorOps, D3D9_STAGE_COUNT, anColor);
-    glUniform4iv(program.nAlphaOps, D3D9_STAGE_COUNT, anAlpha);
     glUniform4fv(program.nConstants, D3D9_STAGE_COUNT, afConstant);
+    glUniform1i(program.nAlphaRef, (GLint)(state.anRender[D3DRS_ALPHAREF] & 0xFF));
+    GLfloat afTFactor[4];
+    ColorToFloats(state.anRender[D3DRS_TEXTUREFACTOR], afTFactor);
+    glUniform4fv(program.nTextureFactor, 1, afTFactor);
 }
 
 void CD3D9GLDevice::ApplySamplerState()
@@ -545,7 +600,7 @@ void CD3D9GLDevice::ApplySamplerState()
     }
 }
 
-void CD3D9GLDevice::ApplyTextures()
+GLint CD3D9GLDevice::ApplyTextures()
 {
     GLint nBoundMask = 0;
     for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
@@ -573,27 +628,34 @@ void CD3D9GLDevice::ApplyTextures()
             anBoundNames[i] = pTexture->nGLName;
         }
     }
-    if (bTexturesDirty) {
-        glUniform1i(program.nTexBound, nBoundMask);
-        bTexturesDirty = false;
-    }
+    bTexturesDirty = false;
+    return nBoundMask;
 }
 
-void CD3D9GLDevice::ApplyState()
+bool CD3D9GLDevice::ApplyState()
 {
     if (bRenderDirty) {
         ApplyRenderState();
-        bRenderDirty = false;
-    }
-    if (bStageDirty) {
-        ApplyStageState();
-        bStageDirty = false;
     }
     if (bSamplerDirty) {
         ApplySamplerState();
         bSamplerDirty = false;
     }
-    ApplyTextures();
+    GLint nBoundMask = ApplyTextures();
+    bool bShapeMayChange = bRenderDirty || bStageDirty || nBoundMask != nLastBoundMask;
+    if (bShapeMayChange || nCurrentProgram < 0) {
+        if (!SelectProgram(MakeProgramKey(nBoundMask))) {
+            return false;
+        }
+        nLastBoundMask = nBoundMask;
+    }
+    if (bUniformsDirty || bRenderDirty || bStageDirty) {
+        ApplyUniforms();
+        bUniformsDirty = false;
+    }
+    bRenderDirty = false;
+    bStageDirty = false;
+    return true;
 }
 
 bool CD3D9GLDevice::GetVertexLayout(UINT nStride, VertexLayout* pLayout) const
@@ -702,7 +764,9 @@ HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Prim
     }
     MakeCurrent();
     UINT nVertices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    ApplyState();
+    if (!ApplyState()) {
+        return D3DERR_INVALIDCALL;
+    }
     GLintptr nBase = Stream(&vertexStream, GL_ARRAY_BUFFER, pVertexStreamZeroData,
                             (size_t)nVertices * VertexStreamZeroStride);
     SetVertexPointers(layout, nBase);
@@ -726,7 +790,9 @@ HRESULT CD3D9GLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UI
     }
     MakeCurrent();
     UINT nIndices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    ApplyState();
+    if (!ApplyState()) {
+        return D3DERR_INVALIDCALL;
+    }
     // Only the vertices the indices may reach are uploaded; the base vertex puts index
     // MinVertexIndex at the start of the stretch.
     const BYTE* pFirst = (const BYTE*)pVertexStreamZeroData + (size_t)MinVertexIndex * VertexStreamZeroStride;

@@ -49,11 +49,15 @@ private:
     CD3D9GLDevice(SDL_Window* pWindow, const D3DCAPS9& caps);
     bool Init(D3DPRESENT_PARAMETERS* pp);
     void MakeCurrent();
-    void ApplyState();
+    bool ApplyState();
     void ApplyRenderState();
-    void ApplyStageState();
     void ApplySamplerState();
-    void ApplyTextures();
+    // Binds (and uploads when changed) the stages' textures; returns the bound stages.
+    GLint ApplyTextures();
+    D3D9GLProgramKey MakeProgramKey(GLint nBoundMask) const;
+    // false when the driver cannot compile the program this state needs.
+    bool SelectProgram(const D3D9GLProgramKey& key);
+    void ApplyUniforms();
     // Where the current FVF puts each attribute (-1: absent).
     struct VertexLayout {
         UINT nStride;
@@ -90,7 +94,11 @@ private:
     StreamBuffer vertexStream = {4 << 20, 0};
     StreamBuffer indexStream = {1 << 20, 0};
     GLuint anSamplers[D3D9_STAGE_COUNT];
-    D3D9GLProgram program;
+    // One program per pipeline shape met so far.
+    std::vector<D3D9GLProgram> vecPrograms;
+    int nCurrentProgram;
+    bool bUniformsDirty;
+    GLint nLastBoundMask;
 
     bool bRenderDirty;
     bool bStageDirty;

@@ -30,19 +30,18 @@ void main()
 )";
 
 // The stage function is written once; main() calls it per stage with that stage's
-// sampler, because GLSL 3.30 cannot index an array of samplers in a loop.
-const char* FRAGMENT_HEAD = R"(#version 330 core
+// sampler, because GLSL 3.30 cannot index an array of samplers in a loop. The key's
+// values come in as constants between the two halves of the head.
+const char* FRAGMENT_VERSION = R"(#version 330 core
+)";
+
+const char* FRAGMENT_HEAD = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
 in vec2 vTexCoord;
 out vec4 oColor;
-uniform ivec4 uColorOps[8];
-uniform ivec4 uAlphaOps[8];
-uniform int uTexBound;
 uniform vec4 uTextureFactor;
 uniform vec4 uConstants[8];
-uniform int uSpecularEnable;
-uniform int uAlphaFunc;
 uniform int uAlphaRef;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
@@ -173,12 +172,29 @@ GLuint Compile(GLenum eType, const std::string& strSource)
     return nShader;
 }
 
+std::string IntVectors(const GLint (*an)[4])
+{
+    std::string str = "ivec4[8](";
+    for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
+        str += (i ? ", ivec4(" : "ivec4(") + std::to_string(an[i][0]) + ", " + std::to_string(an[i][1]) + ", " +
+               std::to_string(an[i][2]) + ", " + std::to_string(an[i][3]) + ")";
+    }
+    return str + ")";
+}
+
 }  // namespace
 
-bool D3D9GL_BuildProgram(D3D9GLProgram* pProgram)
+bool D3D9GL_BuildProgram(const D3D9GLProgramKey& key, D3D9GLProgram* pProgram)
 {
     *pProgram = {};
-    std::string strFragment = FRAGMENT_HEAD;
+    pProgram->key = key;
+    std::string strFragment = FRAGMENT_VERSION;
+    strFragment += "const ivec4 uColorOps[8] = " + IntVectors(key.anColorOps) + ";\n";
+    strFragment += "const ivec4 uAlphaOps[8] = " + IntVectors(key.anAlphaOps) + ";\n";
+    strFragment += "const int uTexBound = " + std::to_string(key.nTexBound) + ";\n";
+    strFragment += "const int uSpecularEnable = " + std::to_string(key.nSpecularEnable) + ";\n";
+    strFragment += "const int uAlphaFunc = " + std::to_string(key.nAlphaFunc) + ";\n";
+    strFragment += FRAGMENT_HEAD;
     for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
         strFragment += "    Stage(" + std::to_string(i) + ", uTex" + std::to_string(i) + ", current, bActive, temp);\n";
     }
@@ -207,13 +223,8 @@ bool D3D9GL_BuildProgram(D3D9GLProgram* pProgram)
     }
     pProgram->nProgram = nProgram;
     pProgram->nViewport = glGetUniformLocation(nProgram, "uViewport");
-    pProgram->nColorOps = glGetUniformLocation(nProgram, "uColorOps");
-    pProgram->nAlphaOps = glGetUniformLocation(nProgram, "uAlphaOps");
-    pProgram->nTexBound = glGetUniformLocation(nProgram, "uTexBound");
     pProgram->nTextureFactor = glGetUniformLocation(nProgram, "uTextureFactor");
     pProgram->nConstants = glGetUniformLocation(nProgram, "uConstants");
-    pProgram->nSpecularEnable = glGetUniformLocation(nProgram, "uSpecularEnable");
-    pProgram->nAlphaFunc = glGetUniformLocation(nProgram, "uAlphaFunc");
     pProgram->nAlphaRef = glGetUniformLocation(nProgram, "uAlphaRef");
     glUseProgram(nProgram);
     for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
