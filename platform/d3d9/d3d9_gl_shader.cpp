@@ -105,18 +105,18 @@ vec4 Op(ivec4 op, vec4 current, vec4 tex, vec4 temp, int nStage)
 // A stage that reads a texture with none bound passes the current value through.
 void Stage(int nStage, sampler2D sampler, inout vec4 current, inout bool bActive, vec4 temp)
 {
-    ivec4 colorOp = uColorOps[nStage];
+    ivec4 colorOp = COLOR_OPS[nStage];
     if (!bActive || colorOp.x == 1) {
         bActive = false;
         return;
     }
-    bool bBound = ((uTexBound >> nStage) & 1) != 0;
+    bool bBound = ((TEX_BOUND >> nStage) & 1) != 0;
     vec4 tex = bBound ? texture(sampler, vTexCoord) : vec4(1.0);
     vec4 result = current;
     if (bBound || !ReadsTexture(colorOp)) {
         result.rgb = clamp(Op(colorOp, current, tex, temp, nStage).rgb, 0.0, 1.0);
     }
-    ivec4 alphaOp = uAlphaOps[nStage];
+    ivec4 alphaOp = ALPHA_OPS[nStage];
     if (alphaOp.x != 1 && (bBound || !ReadsTexture(alphaOp))) {
         result.a = clamp(Op(alphaOp, current, tex, temp, nStage).a, 0.0, 1.0);
     }
@@ -125,13 +125,13 @@ void Stage(int nStage, sampler2D sampler, inout vec4 current, inout bool bActive
 
 bool AlphaPasses(int nAlpha)
 {
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return nAlpha < uAlphaRef;
-    if (uAlphaFunc == 3) return nAlpha == uAlphaRef;
-    if (uAlphaFunc == 4) return nAlpha <= uAlphaRef;
-    if (uAlphaFunc == 5) return nAlpha > uAlphaRef;
-    if (uAlphaFunc == 6) return nAlpha != uAlphaRef;
-    if (uAlphaFunc == 7) return nAlpha >= uAlphaRef;
+    if (ALPHA_FUNC == 1) return false;
+    if (ALPHA_FUNC == 2) return nAlpha < uAlphaRef;
+    if (ALPHA_FUNC == 3) return nAlpha == uAlphaRef;
+    if (ALPHA_FUNC == 4) return nAlpha <= uAlphaRef;
+    if (ALPHA_FUNC == 5) return nAlpha > uAlphaRef;
+    if (ALPHA_FUNC == 6) return nAlpha != uAlphaRef;
+    if (ALPHA_FUNC == 7) return nAlpha >= uAlphaRef;
     return true;
 }
 
@@ -143,7 +143,7 @@ void main()
 )";
 
 const char* FRAGMENT_TAIL = R"(
-    if (uSpecularEnable != 0) {
+    if (SPECULAR_ENABLE != 0) {
         current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
     }
     // Compared in the 8-bit domain, as the test on the real device is.
@@ -189,11 +189,11 @@ bool D3D9GL_BuildProgram(const D3D9GLProgramKey& key, D3D9GLProgram* pProgram)
     *pProgram = {};
     pProgram->key = key;
     std::string strFragment = FRAGMENT_VERSION;
-    strFragment += "const ivec4 uColorOps[8] = " + IntVectors(key.anColorOps) + ";\n";
-    strFragment += "const ivec4 uAlphaOps[8] = " + IntVectors(key.anAlphaOps) + ";\n";
-    strFragment += "const int uTexBound = " + std::to_string(key.nTexBound) + ";\n";
-    strFragment += "const int uSpecularEnable = " + std::to_string(key.nSpecularEnable) + ";\n";
-    strFragment += "const int uAlphaFunc = " + std::to_string(key.nAlphaFunc) + ";\n";
+    strFragment += "const ivec4 COLOR_OPS[8] = " + IntVectors(key.anColorOps) + ";\n";
+    strFragment += "const ivec4 ALPHA_OPS[8] = " + IntVectors(key.anAlphaOps) + ";\n";
+    strFragment += "const int TEX_BOUND = " + std::to_string(key.nTexBound) + ";\n";
+    strFragment += "const int SPECULAR_ENABLE = " + std::to_string(key.nSpecularEnable) + ";\n";
+    strFragment += "const int ALPHA_FUNC = " + std::to_string(key.nAlphaFunc) + ";\n";
     strFragment += FRAGMENT_HEAD;
     for (int i = 0; i < D3D9_STAGE_COUNT; ++i) {
         strFragment += "    Stage(" + std::to_string(i) + ", uTex" + std::to_string(i) + ", current, bActive, temp);\n";
