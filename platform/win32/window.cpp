@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/win32/debug_output.h"
-
-#define WM_CREATE_MESSAGE 0x0001
-#define WM_DESTROY_MESSAGE 0x0002
+#include "platform/win32/messages.h"
 
 namespace {
 
@@ -183,7 +181,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
 
     CREATESTRUCTA cs = {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
                         (LONG)dwStyle, lpWindowName, lpClassName, dwExStyle};
-    if (pfnProc(hWnd, WM_CREATE_MESSAGE, 0, (LPARAM)&cs) == -1) {
+    if (pfnProc(hWnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         // The procedure refused the window: it is destroyed as Windows does.
         DestroyWindow(hWnd);
         return nullptr;
@@ -198,7 +196,7 @@ BOOL DestroyWindow(HWND hWnd)
         return FALSE;
     }
     p->bDestroying = true;
-    p->pfnProc(hWnd, WM_DESTROY_MESSAGE, 0, 0);
+    p->pfnProc(hWnd, WM_DESTROY, 0, 0);
     DiscardWindow(p);
     return TRUE;
 }
