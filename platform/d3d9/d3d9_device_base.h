@@ -28,6 +28,9 @@ public:
     HRESULT SetFVF(DWORD FVF) override;
     HRESULT GetFVF(DWORD* pFVF) override;
 
+    // Without an automatic depth buffer a device starts with depth testing off.
+    void SetDepthBufferPresent(BOOL bPresent) { state.anRender[D3DRS_ZENABLE] = bPresent ? D3DZB_TRUE : D3DZB_FALSE; }
+
     const D3DCAPS9& GetCaps() const { return caps; }
     const D3D9DeviceState& GetState() const { return state; }
     BOOL IsInScene() const { return bInScene; }

@@ -64,6 +64,7 @@ HRESULT CD3D9GL::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWi
     if (!pDevice) {
         return D3DERR_NOTAVAILABLE;
     }
+    pDevice->SetDepthBufferPresent(pPresentationParameters->EnableAutoDepthStencil);
     *ppReturnedDeviceInterface = pDevice;
     return D3D_OK;
 }

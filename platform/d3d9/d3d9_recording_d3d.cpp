@@ -100,6 +100,7 @@ HRESULT CD3D9Recording::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND h
     }
     CD3D9RecordingDevice* pDevice = new CD3D9RecordingDevice(g_options.caps);
     pDevice->creation = record;
+    pDevice->SetDepthBufferPresent(pPresentationParameters->EnableAutoDepthStencil);
     *ppReturnedDeviceInterface = pDevice;
     return D3D_OK;
 }

@@ -273,6 +273,9 @@ TEST_F(RecordingDeviceTest, CapsAndCreationAreInjectable)
     ASSERT_EQ(static_cast<IDirect3DDevice9*>(pSecond), p);
     pSecond->GetDeviceCaps(&caps);
     EXPECT_EQ(caps.MaxVertexIndex, 18u);
+    DWORD nZEnable = 1;
+    pSecond->GetRenderState(D3DRS_ZENABLE, &nZEnable);
+    EXPECT_EQ(nZEnable, (DWORD)D3DZB_FALSE) << "no automatic depth buffer, no depth test";
     const std::vector<D3D9CreateDeviceRecord>& log = D3D9Recording_GetCreateDeviceLog();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_LT(log[1].hr, 0);
