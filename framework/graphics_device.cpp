@@ -82,6 +82,12 @@ bool CGraphicsDevice::Create(GraphicsDeviceParams* pParams)
         return false;
     }
 
+    // The device reports the interval it could keep; without real vertical sync the
+    // frame loop must pace itself.
+    if (pp.PresentationInterval != D3DPRESENT_INTERVAL_ONE) {
+        pParams->bSync = 0;
+    }
+
     pTextureTable = new CTextureTable;
     pTextureTable->Init({pParams->nTextureSlots, this});
     pAuxTable = new CAuxResourceTable;

@@ -42,7 +42,10 @@ protected:
     void SetUp() override
     {
         RecordingDeviceTest::SetUp();
-        strFile = WriteTinyDds("texture_table_test.dds");
+        // One file per case: ctest runs the cases side by side.
+        strFile = WriteTinyDds(
+            (std::string("texture_table_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dds")
+                .c_str());
         Create();
         pTable = device.GetTextureTable();
     }
