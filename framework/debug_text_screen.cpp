@@ -23,6 +23,10 @@ void CDebugTextScreen::Print(DWORD nColumn, DWORD nRow, const char* pszText, DWO
         nCount = nRoom;
     }
     nCount = strnlen(pszText, nCount);
+    if (nCount == 0) {
+        return;
+    }
+    abRowUsed[nRow] = true;
     std::memcpy(&vecChars[nRow][nColumn], pszText, nCount);
     for (size_t i = 0; i < nCount; ++i) {
         vecColors[nRow][nColumn + i] = nColor;
@@ -32,8 +36,12 @@ void CDebugTextScreen::Print(DWORD nColumn, DWORD nRow, const char* pszText, DWO
 void CDebugTextScreen::Clear()
 {
     for (DWORD r = 0; r < DEBUG_TEXT_ROWS; ++r) {
+        if (!abRowUsed[r]) {
+            continue;
+        }
         std::fill(vecChars[r].begin(), vecChars[r].end(), '\0');
         std::fill(vecColors[r].begin(), vecColors[r].end(), 0);
+        abRowUsed[r] = false;
     }
 }
 
@@ -44,6 +52,9 @@ void CDebugTextScreen::Draw(CGraphicsDevice* pDevice)
 
     const float fCell = 1.0f / 16.0f;
     for (DWORD r = 0; r < DEBUG_TEXT_ROWS; ++r) {
+        if (!abRowUsed[r]) {
+            continue;
+        }
         for (DWORD c = 0; c < DEBUG_TEXT_COLUMNS; ++c) {
             BYTE ch = (BYTE)vecChars[r][c];
             if (ch == '\0' || ch == ' ') {

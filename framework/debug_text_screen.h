@@ -41,4 +41,7 @@ public:
 
 private:
     std::vector<GlyphVertex> vecVertices;
+    // Rows that Print wrote since the last Clear: a quiet frame then costs nothing to
+    // clear or draw.
+    bool abRowUsed[DEBUG_TEXT_ROWS] = {};
 };
