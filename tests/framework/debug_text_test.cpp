@@ -123,6 +123,19 @@ TEST_F(DebugTextDrawTest, DrawsOneTexturedSquarePerNonBlankCell)
     EXPECT_EQ(draw.GetVertex<GlyphVertex>(6).fX, 31.5f);
 }
 
+TEST_F(DebugTextDrawTest, CharactersAboveSevenBitsTakeTheirCellAsUnsignedCodes)
+{
+    Create();
+    CDebugTextScreen screen;
+    screen.Print(0, 0, "\xE3", 0xFFFFFFFF, 1);
+    screen.Draw(&device);
+    ASSERT_EQ(pRec->GetDraws().size(), 1u);
+    // Code 0xE3: column 3, row 14 of the font grid.
+    GlyphVertex v = pRec->GetDraws()[0].GetVertex<GlyphVertex>(0);
+    EXPECT_EQ(v.fU, 0.1875f);
+    EXPECT_EQ(v.fV, 0.875f);
+}
+
 TEST_F(DebugTextDrawTest, SecondFrameLeavesStatesToTheCache)
 {
     Create();

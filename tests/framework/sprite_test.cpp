@@ -119,6 +119,17 @@ TEST(SpriteTest, MakeRotatedQuad)
         EXPECT_EQ(fMaxX - fMinX, 16.0f);
         EXPECT_EQ(fMaxY - fMinY, 32.0f);
     }
+
+    // Which corner goes where: a quarter turn takes the top-left corner to the top
+    // right, so the rotation runs from +x towards +y and the strip order turns with it.
+    MakeRotatedQuad({100, 100}, {32, 16}, 16384, 0.5f, 1.0f, 0xFFFFFFFF, 0xFF000000, &TEST_SPRITE, v);
+    const float aCorners[4][2] = {{107.5f, 83.5f}, {107.5f, 115.5f}, {91.5f, 83.5f}, {91.5f, 115.5f}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(v[i].fX, aCorners[i][0]) << i;
+        EXPECT_EQ(v[i].fY, aCorners[i][1]) << i;
+        EXPECT_EQ(v[i].fU, q[i].fU) << i;
+        EXPECT_EQ(v[i].fV, q[i].fV) << i;
+    }
 }
 
 TEST(SpriteTest, StepAnimation)
