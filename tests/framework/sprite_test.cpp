@@ -19,6 +19,11 @@ TEST(SineTableTest, QuarterWaveEndsAndQuadrants)
 {
     EXPECT_EQ(SineTable[0], 0.0f);
     EXPECT_EQ(SineTable[16383], 1.0f);
+    // The argument is formed in double from the float constants: with a float argument
+    // these entries come out one float step lower.
+    EXPECT_EQ(SineTable[6], 0x1.2d9c7ep-11f);
+    EXPECT_EQ(SineTable[10], 0x1.f6af7ap-11f);
+    EXPECT_EQ(SineTable[11], 0x1.147a1cp-10f);
     struct Case {
         WORD nAngle;
         float fSin, fCos;
