@@ -268,6 +268,20 @@ TEST_F(FrameLoopTest, UndrawnFrameRunsEveryPhaseButDrawing)
                                                    "FW:ProcSound", "FW:ProcEnd", "_OS"}));
 }
 
+// A scene that cannot begin draws nothing, yet the frame is still presented.
+TEST_F(FrameLoopTest, FailedBeginSceneSkipsDrawingButPresents)
+{
+    Start();
+    pHarness->GetDevice()->SetCallResult(D3D9_CALL_BEGINSCENE, E_FAIL);
+    DWORD nPresents = pHarness->GetPresentCount();
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(pProbe->vecDrawn, std::vector<bool>{false});
+    EXPECT_EQ(pHarness->GetPresentCount(), nPresents + 1);
+    EXPECT_EQ(pHarness->GetDevice()->CountCalls(D3D9_CALL_ENDSCENE), nPresents);
+    EXPECT_EQ(MarkerLabels(), (std::vector<std::string>{"__", "FW:Present", "FW:ProcEnd", "_OS"}));
+    EXPECT_TRUE(pHarness->IsRunning());
+}
+
 int g_nFinalised = 0;
 
 int CountFinalised(lua_State*)

@@ -101,15 +101,24 @@ TEST_F(TaskTest, TwoConsecutiveDeadTasksGoInOneWalk)
     EXPECT_STREQ(list.lstRunning.front()->pszName, "C");
 }
 
-TEST_F(TaskTest, TaskMarkedDeadWhilePendingRunsOnceMore)
+// Marked outside the Exec pass (while pending, or during Draw), a task misses that
+// frame's reaping walk, runs one more Exec and goes in the next one.
+TEST_F(TaskTest, TaskMarkedDeadOutsideExecRunsOnceMore)
 {
-    CProbeTask* pA = new CProbeTask(&list, "A");
-    list.Add(CTaskRef(pA));
-    pA->bDead = 1;
-    RunFrame(root);
-    EXPECT_TRUE(g_vecLog.empty());
-    EXPECT_EQ(RunFrame(root), 0u);
-    EXPECT_EQ(g_vecLog, (std::vector<std::string>{"exec A", "~A"}));
+    for (bool bWhilePending : {true, false}) {
+        CProbeTask* pA = new CProbeTask(&list, "A");
+        list.Add(CTaskRef(pA));
+        if (!bWhilePending) {
+            list.MergePending();
+        }
+        root.Exec();
+        root.Draw();
+        pA->bDead = 1;
+        root.MergeNewTasks();
+        g_vecLog.clear();
+        EXPECT_EQ(RunFrame(root), 0u) << bWhilePending;
+        EXPECT_EQ(g_vecLog, (std::vector<std::string>{"exec A", "~A"})) << bWhilePending;
+    }
 }
 
 TEST_F(TaskTest, SuccessorKeepsTheCountAboveZeroAndStartsNextFrame)
