@@ -384,6 +384,34 @@ TEST(FrameworkLifetimeTest, ServicesComeAndGoWithTheFramework)
     DestroyWindow(hWnd);
 }
 
+LRESULT CALLBACK RefuseCreation(HWND, UINT uMsg, WPARAM, LPARAM)
+{
+    return uMsg == WM_CREATE ? -1 : 0;
+}
+
+// Without a window nothing else is made, and the framework still goes away cleanly.
+TEST(FrameworkLifetimeTest, NoWindowMeansNoServices)
+{
+    CHeadlessBackends backends;
+    // A class of the main window's name taken before us gives a window that refuses to be.
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RefuseCreation;
+    wc.lpszClassName = "__cls_main";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, FALSE, 201);
+    ASSERT_NE(pFramework->pWindow, nullptr);
+    EXPECT_EQ(pFramework->pWindow->hWnd, nullptr);
+    EXPECT_EQ(pFramework->pGraphics, nullptr);
+    EXPECT_EQ(pFramework->pInput, nullptr);
+    EXPECT_EQ(pFramework->pSound, nullptr);
+    EXPECT_EQ(pFramework->pScript, nullptr);
+    EXPECT_EQ(pFramework->pDebugText, nullptr);
+    EXPECT_EQ(pFramework->pMarkers, nullptr);
+    EXPECT_EQ(D3D9Recording_GetDevice(), nullptr);
+    delete pFramework;
+    EXPECT_EQ(CGameWindow::s_pWindow, nullptr);
+}
+
 // A device that cannot be made leaves the other services standing; the owner finds out
 // through the missing device, and the quit that the device posted is waiting.
 TEST(FrameworkLifetimeTest, FailedDeviceStillBuildsTheOtherServices)
