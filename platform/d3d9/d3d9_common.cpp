@@ -30,8 +30,11 @@ UINT D3D9_GetDrawVertexCount(D3DPRIMITIVETYPE eType, UINT nPrimitives)
 HRESULT D3D9_ValidateDrawUP(const D3DCAPS9& caps, D3DPRIMITIVETYPE eType, UINT nPrimitives, const void* pVertices,
                             UINT nStride)
 {
-    // The caps bound also catches a negative count passed as unsigned.
-    if (nPrimitives == 0 || nPrimitives > caps.MaxPrimitiveCount || !pVertices || nStride == 0 ||
+    // A negative count passed as unsigned, or one whose vertex count would not fit in 32
+    // bits, is refused whatever the caps say.
+    const UINT MAX_DRAW_PRIMITIVES = 0x0FFFFFFF;
+    if (nPrimitives == 0 || nPrimitives > caps.MaxPrimitiveCount || nPrimitives > MAX_DRAW_PRIMITIVES ||
+        !pVertices || nStride == 0 ||
         D3D9_GetDrawVertexCount(eType, nPrimitives) == 0) {
         return D3DERR_INVALIDCALL;
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/d3d9/d3d9.h"
+#include "platform/d3d9/d3d9_internal.h"
 #include "platform/d3d9/d3d9_recording.h"
 
 namespace {
@@ -290,3 +291,14 @@ TEST_F(RecordingDeviceTest, CapsAndCreationAreInjectable)
 }
 
 }  // namespace
+
+TEST(D3D9DrawValidation, HugeCountsAreRefusedWhateverTheCaps)
+{
+    D3DCAPS9 caps = {};
+    caps.MaxPrimitiveCount = 0xFFFFFFFF;
+    caps.MaxVertexIndex = 0xFFFFFFFF;
+    const BYTE aVertex[32] = {};
+    EXPECT_EQ(D3D9_ValidateDrawUP(caps, D3DPT_TRIANGLESTRIP, (UINT)-1, aVertex, 32), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3D9_ValidateDrawUP(caps, D3DPT_TRIANGLELIST, 0x55555556, aVertex, 32), D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3D9_ValidateDrawUP(caps, D3DPT_TRIANGLELIST, 1, aVertex, 32), D3D_OK);
+}
