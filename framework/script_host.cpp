@@ -13,6 +13,19 @@ namespace {
 // Larger than any script the game ships by far; a bigger file is refused rather than read.
 const long MAX_SCRIPT_BYTES = 16L * 1024 * 1024;
 
+// A start-up chunk only defines functions and tables; one still running after this many
+// instructions never ends, and would hang the game before its first frame.
+const int WATCHDOG_INTERVAL = 1000000;
+const int WATCHDOG_LIMIT = 100;
+int g_nWatchdogTicks = 0;
+
+void Watchdog(lua_State* L, lua_Debug*)
+{
+    if (++g_nWatchdogTicks >= WATCHDOG_LIMIT) {
+        luaL_error(L, "script runs too long (%d million instructions)", WATCHDOG_INTERVAL / 1000000 * WATCHDOG_LIMIT);
+    }
+}
+
 // Lua 5.0 read integer arguments with a plain truncating cast; out of range values
 // come out as the processor's "integer indefinite", without undefined behaviour here.
 int CheckInt(lua_State* L, int nArg)
@@ -179,7 +192,10 @@ int CScriptHost::RunFile(const char* pszPath)
         // What calling the load's error message gave in 5.0.
         return LUA_ERRRUN;
     }
+    g_nWatchdogTicks = 0;
+    lua_sethook(L, Watchdog, LUA_MASKCOUNT, WATCHDOG_INTERVAL);
     nStatus = lua_pcall(L, 0, 0, 0);
+    lua_sethook(L, nullptr, 0, 0);
     if (nStatus != 0) {
         ReportScriptError(L, pszPath);
     }

@@ -104,6 +104,7 @@ TEST_F(ScriptHostTest, FailuresReportAndKeepTheStackBalanced)
         {"syntax.lub", "function broken(\n", "syntax.lub:"},
         {"runtime.lub", "before = 1\nerror('boom')\nafter = 1\n", "boom"},
         {"errobj.lub", "error({})\n", "not a string"},
+        {"endless.lub", "while true do end\n", "runs too long"},
         {"missing.lub", nullptr, "cannot read"},
         {".", nullptr, "cannot read"},  // the folder itself
     };
@@ -117,6 +118,8 @@ TEST_F(ScriptHostTest, FailuresReportAndKeepTheStackBalanced)
     // What ran before the error stays defined.
     EXPECT_EQ(Global("before"), 1);
     EXPECT_EQ(Global("after"), -1);
+    // The watch on a running file ends with it.
+    EXPECT_EQ(lua_gethook(host.L), nullptr);
 }
 
 TEST_F(ScriptHostTest, PrecompiledChunkIsRefused)
