@@ -351,15 +351,18 @@ uint32_t CSoundEngine::ResolveGroupChain(int16_t nGroup, SoundChainResult* pOut)
     float fVolume = 1.0f;
     int32_t nPanSum = 0;
     int32_t g = nGroup;
-    // A chain visits each group at most once; a longer one has a loop in it.
-    for (int32_t nDepth = 0; g >= 0; ++nDepth) {
-        if (g >= SOUND_GROUP_COUNT || aGroupState[g].nState == 0 || nDepth >= SOUND_GROUP_COUNT) {
+    // The first group is always checked, so a negative one fails like any other outside
+    // the table. A chain visits each group at most once; a longer one has a loop in it.
+    int32_t nDepth = 0;
+    do {
+        if (g < 0 || g >= SOUND_GROUP_COUNT || aGroupState[g].nState == 0 || nDepth >= SOUND_GROUP_COUNT) {
             return SOUND_E_GROUP;
         }
         fVolume *= aGroupState[g].fVolume;
         nPanSum += aGroupState[g].nPan - 64;
         g = aGroupConfig[g].nParent;
-    }
+        ++nDepth;
+    } while (g >= 0);
     pOut->fVolume = fVolume;
     pOut->nPan = (uint16_t)(64 + nPanSum);
     return SOUND_OK;

@@ -96,6 +96,7 @@ TEST(SoundGroupChain, MultipliesVolumesAndAddsPans)
     EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ResolveGroupChain(11, &chain));
     EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ResolveGroupChain(13, &chain));
     EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ResolveGroupChain(32, &chain));
+    EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ResolveGroupChain(-1, &chain));
 
     EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ApplyGroupConfig(9));
     EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ApplyGroupConfig(40));
