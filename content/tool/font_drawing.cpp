@@ -1,10 +1,8 @@
 #include "content/tool/font_drawing.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <vector>
 
 #include "content/tool/dds_writer.h"
 
@@ -12,83 +10,211 @@ namespace content {
 
 namespace {
 
-const char* FONT_FAMILY = "DejaVu Sans Mono";
-// Free pixels kept around every glyph, so bilinear sampling never reaches the neighbour cell.
-const double CELL_MARGIN = 3.0;
-const double MAX_WIDEN = 1.4;
+// The debug text draws a cell as 8 x 8 screen pixels, point sampled on every fourth texel
+// boundary (between texels 4i+1 and 4i+2). Each glyph is therefore designed on that lattice
+// first, after the letterforms of DejaVu Sans Mono Bold (heavy stems, dotted zero, serifed i,
+// l with a tail), because the face itself, thresholded at this size, loses stems and merges
+// counters. The outline is then drawn smoothly through the lattice points, so scaled-up
+// captions stay clean. A design has seven rows (capitals and digits in 0-5, the x-height in
+// 2-5, descenders in 6) of five columns, placed at lattice row 1 and column 1: lattice row and
+// column 0 stay empty, so that every cell keeps a free border.
+const int LATTICE = 8;
+const int GLYPH_ROWS = 7;
+const int GLYPH_TOP = 1;
+const int GLYPH_LEFT = 1;
+const int GLYPH_WIDTH = 5;
 
-struct FontFit {
-    double fSizeX, fSizeY;
-    double fBaseline; // from the cell top
-    double fLeft;     // pen start from the cell left
+struct GlyphDesign {
+    char chCode;
+    const char* szRows[GLYPH_ROWS];
 };
 
-void SelectFont(cairo_t* cr, double fSizeX, double fSizeY)
+// clang-format off
+const GlyphDesign GLYPHS[] = {
+    {'!', {"..#..", "..#..", "..#..", "..#..", ".....", "..#..", "....."}},
+    {'"', {".#.#.", ".#.#.", ".....", ".....", ".....", ".....", "....."}},
+    {'#', {".#.#.", "#####", ".#.#.", ".#.#.", "#####", ".#.#.", "....."}},
+    {'$', {"..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."}},
+    {'%', {"##..#", "##.#.", "..#..", ".#.##", "#..##", ".....", "....."}},
+    {'&', {".##..", "#..#.", ".##..", "#.#.#", "#..#.", ".##.#", "....."}},
+    {'\'', {"..#..", "..#..", ".....", ".....", ".....", ".....", "....."}},
+    {'(', {"...#.", "..#..", "..#..", "..#..", "..#..", "..#..", "...#."}},
+    {')', {".#...", "..#..", "..#..", "..#..", "..#..", "..#..", ".#..."}},
+    {'*', {".....", "..#..", "#.#.#", ".###.", "#.#.#", "..#..", "....."}},
+    {'+', {".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."}},
+    {',', {".....", ".....", ".....", ".....", ".....", "..#..", ".#..."}},
+    {'-', {".....", ".....", ".....", ".###.", ".....", ".....", "....."}},
+    {'.', {".....", ".....", ".....", ".....", ".....", "..#..", "....."}},
+    {'/', {"....#", "...#.", "..#..", "..#..", ".#...", "#....", "....."}},
+    {'0', {".###.", "#...#", "#.#.#", "#.#.#", "#...#", ".###.", "....."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", ".###.", "....."}},
+    {'2', {".###.", "#...#", "...#.", "..#..", ".#...", "#####", "....."}},
+    {'3', {"####.", "....#", ".###.", "....#", "....#", "####.", "....."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "....."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "####.", "....."}},
+    {'6', {".###.", "#....", "####.", "#...#", "#...#", ".###.", "....."}},
+    {'7', {"#####", "....#", "...#.", "..#..", "..#..", "..#..", "....."}},
+    {'8', {".###.", "#...#", ".###.", "#...#", "#...#", ".###.", "....."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", ".###.", "....."}},
+    {':', {".....", ".....", "..#..", ".....", ".....", "..#..", "....."}},
+    {';', {".....", ".....", "..#..", ".....", ".....", "..#..", ".#..."}},
+    {'<', {".....", "...#.", "..#..", ".#...", "..#..", "...#.", "....."}},
+    {'=', {".....", ".....", "#####", ".....", "#####", ".....", "....."}},
+    {'>', {".....", ".#...", "..#..", "...#.", "..#..", ".#...", "....."}},
+    {'?', {".###.", "#...#", "...#.", "..#..", ".....", "..#..", "....."}},
+    {'@', {".###.", "#...#", "#.###", "#.#.#", "#.###", "#....", ".####"}},
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "....."}},
+    {'B', {"####.", "#...#", "####.", "#...#", "#...#", "####.", "....."}},
+    {'C', {".####", "#....", "#....", "#....", "#....", ".####", "....."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "####.", "....."}},
+    {'E', {"#####", "#....", "####.", "#....", "#....", "#####", "....."}},
+    {'F', {"#####", "#....", "####.", "#....", "#....", "#....", "....."}},
+    {'G', {".####", "#....", "#....", "#..##", "#...#", ".####", "....."}},
+    {'H', {"#...#", "#...#", "#####", "#...#", "#...#", "#...#", "....."}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "#####", "....."}},
+    {'J', {"..###", "....#", "....#", "....#", "#...#", ".###.", "....."}},
+    {'K', {"#...#", "#..#.", "###..", "#..#.", "#...#", "#...#", "....."}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#####", "....."}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "....."}},
+    {'N', {"#...#", "##..#", "#.#.#", "#.#.#", "#..##", "#...#", "....."}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", ".###.", "....."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "....."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#...#", ".###.", "...##"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#..#.", "#...#", "....."}},
+    {'S', {".####", "#....", ".###.", "....#", "....#", "####.", "....."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "....."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", ".###.", "....."}},
+    {'V', {"#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#..", "....."}},
+    {'W', {"#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#", "....."}},
+    {'X', {"#...#", ".#.#.", "..#..", "..#..", ".#.#.", "#...#", "....."}},
+    {'Y', {"#...#", ".#.#.", "..#..", "..#..", "..#..", "..#..", "....."}},
+    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#####", "....."}},
+    {'[', {".###.", ".#...", ".#...", ".#...", ".#...", ".#...", ".###."}},
+    {'\\', {"#....", ".#...", "..#..", "..#..", "...#.", "....#", "....."}},
+    {']', {".###.", "...#.", "...#.", "...#.", "...#.", "...#.", ".###."}},
+    {'^', {"..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."}},
+    {'_', {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
+    {'`', {".#...", "..#..", ".....", ".....", ".....", ".....", "....."}},
+    {'a', {".....", ".....", ".###.", ".####", "#...#", ".####", "....."}},
+    {'b', {"#....", "#....", "####.", "#...#", "#...#", "####.", "....."}},
+    {'c', {".....", ".....", ".####", "#....", "#....", ".####", "....."}},
+    {'d', {"....#", "....#", ".####", "#...#", "#...#", ".####", "....."}},
+    {'e', {".....", ".....", ".###.", "#####", "#....", ".####", "....."}},
+    {'f', {"..###", ".#...", "####.", ".#...", ".#...", ".#...", "....."}},
+    {'g', {".....", ".....", ".####", "#...#", "#...#", ".####", "####."}},
+    {'h', {"#....", "#....", "####.", "#...#", "#...#", "#...#", "....."}},
+    {'i', {"..#..", ".....", ".##..", "..#..", "..#..", ".###.", "....."}},
+    {'j', {"...#.", ".....", ".###.", "...#.", "...#.", "...#.", "###.."}},
+    {'k', {"#....", "#....", "#..#.", "###..", "#..#.", "#...#", "....."}},
+    {'l', {"##...", ".#...", ".#...", ".#...", ".#...", "..###", "....."}},
+    {'m', {".....", ".....", "####.", "#.#.#", "#.#.#", "#.#.#", "....."}},
+    {'n', {".....", ".....", "####.", "#...#", "#...#", "#...#", "....."}},
+    {'o', {".....", ".....", ".###.", "#...#", "#...#", ".###.", "....."}},
+    {'p', {".....", ".....", "####.", "#...#", "#...#", "####.", "#...."}},
+    {'q', {".....", ".....", ".####", "#...#", "#...#", ".####", "....#"}},
+    {'r', {".....", ".....", "#.###", "##...", "#....", "#....", "....."}},
+    {'s', {".....", ".....", ".####", "###..", "...##", "####.", "....."}},
+    {'t', {".#...", ".#...", "####.", ".#...", ".#...", "..##.", "....."}},
+    {'u', {".....", ".....", "#...#", "#...#", "#...#", ".####", "....."}},
+    {'v', {".....", ".....", "#...#", "#...#", ".#.#.", "..#..", "....."}},
+    {'w', {".....", ".....", "#...#", "#.#.#", "#.#.#", ".#.#.", "....."}},
+    {'x', {".....", ".....", "#...#", ".#.#.", ".#.#.", "#...#", "....."}},
+    {'y', {".....", ".....", "#...#", "#...#", "#...#", ".####", "####."}},
+    {'z', {".....", ".....", "#####", "..##.", ".##..", "#####", "....."}},
+    {'{', {"...##", "..#..", "..#..", ".#...", "..#..", "..#..", "...##"}},
+    {'|', {"..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'}', {"##...", "..#..", "..#..", "...#.", "..#..", "..#..", "##..."}},
+    {'~', {".....", ".....", ".##.#", "#..#.", ".....", ".....", "....."}},
+};
+// clang-format on
+
+// Lattice point i lies on the boundary before texel 4i+2.
+const double LATTICE_STEP = FONT_CELL_SIZE / (double)LATTICE;
+// Half widths and soft edges (the width over which the alpha ramps from 1 to 0), in texels.
+// Straight strokes are heavy; a diagonal passes an unlit lattice point at 2.1 texels from the
+// nearest texel it must leave empty, so it is thinner, with a shorter ramp.
+const double STROKE_HALF_WIDTH = 2.0;
+const double STROKE_RAMP = 1.6;
+const double DIAGONAL_HALF_WIDTH = 1.5;
+const double DIAGONAL_RAMP = 1.1;
+
+struct Stroke {
+    double fX0, fY0, fX1, fY1;
+    double fHalfWidth, fRamp;
+};
+
+double DistanceToStroke(const Stroke& s, double x, double y)
 {
-    cairo_select_font_face(cr, FONT_FAMILY, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, fSizeX, fSizeY);
-    cairo_set_font_matrix(cr, &matrix);
+    const double dx = s.fX1 - s.fX0, dy = s.fY1 - s.fY0;
+    const double fLength2 = dx * dx + dy * dy;
+    double t = fLength2 > 0 ? ((x - s.fX0) * dx + (y - s.fY0) * dy) / fLength2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (s.fX0 + t * dx), y - (s.fY0 + t * dy));
 }
 
-// One size and baseline for every glyph, so text lines up; chosen so the union of all
-// glyph inks fits the cell. The face is widened towards the square cell, because the
-// debug text shows it at 8 x 8 pixels, where a narrow face would lose its strokes.
-FontFit FitFont(cairo_t* cr)
-{
-    const double PROBE = 100.0;
-    SelectFont(cr, PROBE, PROBE);
-    double fTop = 0, fBottom = 0, fLeft = 0, fRight = 0;
-    for (int c = 33; c < 127; ++c) {
-        char sz[2] = {(char)c, 0};
-        cairo_text_extents_t ext;
-        cairo_text_extents(cr, sz, &ext);
-        fTop = std::min(fTop, ext.y_bearing);
-        fBottom = std::max(fBottom, ext.y_bearing + ext.height);
-        fLeft = std::min(fLeft, ext.x_bearing);
-        fRight = std::max(fRight, ext.x_bearing + ext.width);
-    }
-    const double fRoom = FONT_CELL_SIZE - 2 * CELL_MARGIN;
-    const double fScaleY = fRoom / (fBottom - fTop);
-    const double fScaleX = std::min(fRoom / (fRight - fLeft), fScaleY * MAX_WIDEN);
-    FontFit fit;
-    fit.fSizeX = PROBE * fScaleX;
-    fit.fSizeY = PROBE * fScaleY;
-    fit.fBaseline = CELL_MARGIN - fTop * fScaleY;
-    fit.fLeft = CELL_MARGIN + (fRoom - (fRight - fLeft) * fScaleX) / 2 - fLeft * fScaleX;
-    return fit;
-}
+using Lattice = std::vector<bool>; // LATTICE * LATTICE, row by row
 
-// A light blur widens the anti-aliased edge into a short ramp, so scaled-up captions
-// stay smooth and fade evenly as the alpha reference rises.
-void SoftenCell(std::vector<float>& vecCell)
+Lattice ReadDesign(const GlyphDesign& design)
 {
-    const int N = (int)FONT_CELL_SIZE;
-    const float KERNEL[3] = {0.25f, 0.5f, 0.25f};
-    std::vector<float> vecTemp(vecCell.size(), 0.0f);
-    for (int y = 0; y < N; ++y) {
-        for (int x = 0; x < N; ++x) {
-            float f = 0;
-            for (int k = -1; k <= 1; ++k) {
-                int xx = x + k;
-                if (xx >= 0 && xx < N) {
-                    f += KERNEL[k + 1] * vecCell[y * N + xx];
-                }
-            }
-            vecTemp[y * N + x] = f;
+    Lattice lattice(LATTICE * LATTICE, false);
+    for (int y = 0; y < GLYPH_ROWS; ++y) {
+        for (int x = 0; x < GLYPH_WIDTH && design.szRows[y][x]; ++x) {
+            lattice[(GLYPH_TOP + y) * LATTICE + GLYPH_LEFT + x] = design.szRows[y][x] == '#';
         }
     }
-    for (int y = 0; y < N; ++y) {
-        for (int x = 0; x < N; ++x) {
-            float f = 0;
-            for (int k = -1; k <= 1; ++k) {
-                int yy = y + k;
-                if (yy >= 0 && yy < N) {
-                    f += KERNEL[k + 1] * vecTemp[yy * N + x];
+    return lattice;
+}
+
+// Round dots on the lit points, joined to their lit neighbours; a diagonal joins only where
+// no straight path turns the corner already, so corners stay square and counters open.
+std::vector<Stroke> TraceStrokes(const Lattice& lattice)
+{
+    auto lit = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < LATTICE && y < LATTICE && lattice[y * LATTICE + x];
+    };
+    auto point = [](int i) { return LATTICE_STEP * (i + 0.5); };
+    std::vector<Stroke> vecStrokes;
+    for (int y = 0; y < LATTICE; ++y) {
+        for (int x = 0; x < LATTICE; ++x) {
+            if (!lit(x, y)) {
+                continue;
+            }
+            vecStrokes.push_back({point(x), point(y), point(x), point(y), STROKE_HALF_WIDTH, STROKE_RAMP});
+            if (lit(x + 1, y)) {
+                vecStrokes.push_back({point(x), point(y), point(x + 1), point(y), STROKE_HALF_WIDTH, STROKE_RAMP});
+            }
+            if (lit(x, y + 1)) {
+                vecStrokes.push_back({point(x), point(y), point(x), point(y + 1), STROKE_HALF_WIDTH, STROKE_RAMP});
+            }
+            for (int dx : {-1, 1}) {
+                if (lit(x + dx, y + 1) && !lit(x + dx, y) && !lit(x, y + 1)) {
+                    vecStrokes.push_back(
+                        {point(x), point(y), point(x + dx), point(y + 1), DIAGONAL_HALF_WIDTH, DIAGONAL_RAMP});
                 }
             }
-            // Restores the stroke weight the blur took away.
-            vecCell[y * N + x] = std::min(1.0f, f * 1.15f);
+        }
+    }
+    return vecStrokes;
+}
+
+void DrawGlyph(const GlyphDesign& design, std::vector<uint32_t>& vecPixels)
+{
+    const int N = (int)FONT_CELL_SIZE;
+    const std::vector<Stroke> vecStrokes = TraceStrokes(ReadDesign(design));
+    const int c = (unsigned char)design.chCode;
+    const int nCellX = (c % 16) * N;
+    const int nCellY = (c / 16) * N;
+    // The outermost texels stay empty even under descenders, so filtering a scaled caption
+    // never picks up the neighbouring cell's ink.
+    for (int y = 1; y < N - 1; ++y) {
+        for (int x = 1; x < N - 1; ++x) {
+            double fAlpha = 0;
+            for (const Stroke& s : vecStrokes) {
+                const double fDistance = DistanceToStroke(s, x + 0.5, y + 0.5);
+                fAlpha = std::max(fAlpha, (s.fHalfWidth - fDistance) / s.fRamp + 0.5);
+            }
+            const uint32_t nAlpha = (uint32_t)std::lround(std::clamp(fAlpha, 0.0, 1.0) * 255.0);
+            vecPixels[(nCellY + y) * FONT_TEXTURE_SIZE + nCellX + x] = (nAlpha << 24) | 0x00FFFFFF;
         }
     }
 }
@@ -97,47 +223,10 @@ void SoftenCell(std::vector<float>& vecCell)
 
 std::vector<uint32_t> DrawFontPicture()
 {
-    const int N = (int)FONT_CELL_SIZE;
     std::vector<uint32_t> vecPixels(FONT_TEXTURE_SIZE * FONT_TEXTURE_SIZE, 0x00FFFFFF);
-    cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_A8, N, N);
-    cairo_t* cr = cairo_create(pSurface);
-    const FontFit fit = FitFont(cr);
-    SelectFont(cr, fit.fSizeX, fit.fSizeY);
-    cairo_font_options_t* pOptions = cairo_font_options_create();
-    cairo_font_options_set_antialias(pOptions, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(pOptions, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(cr, pOptions);
-    cairo_font_options_destroy(pOptions);
-
-    std::vector<float> vecCell(N * N);
-    for (int c = 33; c < 127; ++c) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_set_source_rgba(cr, 1, 1, 1, 1);
-        char sz[2] = {(char)c, 0};
-        cairo_move_to(cr, fit.fLeft, fit.fBaseline);
-        cairo_show_text(cr, sz);
-        cairo_surface_flush(pSurface);
-        const unsigned char* pData = cairo_image_surface_get_data(pSurface);
-        const int nStride = cairo_image_surface_get_stride(pSurface);
-        for (int y = 0; y < N; ++y) {
-            for (int x = 0; x < N; ++x) {
-                vecCell[y * N + x] = pData[y * nStride + x] / 255.0f;
-            }
-        }
-        SoftenCell(vecCell);
-        const int nCellX = (c % 16) * N;
-        const int nCellY = (c / 16) * N;
-        for (int y = 0; y < N; ++y) {
-            for (int x = 0; x < N; ++x) {
-                uint32_t nAlpha = (uint32_t)std::lround(vecCell[y * N + x] * 255.0f);
-                vecPixels[(nCellY + y) * FONT_TEXTURE_SIZE + nCellX + x] = (nAlpha << 24) | 0x00FFFFFF;
-            }
-        }
+    for (const GlyphDesign& design : GLYPHS) {
+        DrawGlyph(design, vecPixels);
     }
-    cairo_destroy(cr);
-    cairo_surface_destroy(pSurface);
     return vecPixels;
 }
 
