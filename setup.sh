@@ -6,7 +6,7 @@ PACKAGES="
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libvorbis-dev liblua5.1-0-dev
-  libgtk-3-dev libcairo2-dev fonts-vlgothic fonts-dejavu-core
+  libgtk-3-dev libcairo2-dev fonts-vlgothic
   libgtest-dev libgmock-dev libbenchmark-dev
 "
 
