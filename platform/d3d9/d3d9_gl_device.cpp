@@ -234,9 +234,6 @@ bool CD3D9GLDevice::Init(D3DPRESENT_PARAMETERS* pp)
     } else {
         SDL_GL_SetSwapInterval(0);
     }
-    if (pp->PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE) {
-        pPacer = std::make_unique<CPresentPacer>(SDL_GetPerformanceFrequency());
-    }
     return true;
 }
 
@@ -400,29 +397,7 @@ HRESULT CD3D9GLDevice::Present(const RECT* pSourceRect, const RECT* pDestRect, H
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(pWindow);
     glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
-    if (pPacer) {
-        bool bWasPacing = pPacer->IsPacing();
-        uint64_t nUntil = pPacer->AfterSwap(SDL_GetPerformanceCounter());
-        if (pPacer->IsPacing() && !bWasPacing) {
-            Report("the swap does not wait for vertical sync; presents are paced at 60 Hz");
-        }
-        WaitUntil(nUntil);
-    }
     return D3D9_TakePresentResult();
-}
-
-void CD3D9GLDevice::WaitUntil(uint64_t nTick)
-{
-    uint64_t nFrequency = SDL_GetPerformanceFrequency();
-    for (;;) {
-        uint64_t nNow = SDL_GetPerformanceCounter();
-        if (nNow >= nTick) {
-            return;
-        }
-        // Sleep while more than two milliseconds remain, then yield for the rest.
-        uint64_t nMs = (nTick - nNow) * 1000 / nFrequency;
-        SDL_Delay(nMs > 2 ? (Uint32)(nMs - 2) : 0);
-    }
 }
 
 void CD3D9GLDevice::ReadWindowImage(std::vector<DWORD>* pPixels, UINT* pnWidth, UINT* pnHeight)

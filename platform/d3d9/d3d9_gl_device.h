@@ -5,13 +5,11 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "platform/d3d9/d3d9_device_base.h"
 #include "platform/d3d9/d3d9_gl_shader.h"
-#include "platform/d3d9/d3d9_present_pacer.h"
 #include "platform/d3d9/d3d9_texture.h"
 
 class CD3D9GLDevice : public CD3D9DeviceBase, public CD3D9TextureHost {
@@ -78,7 +76,6 @@ private:
     // Copies the data into the bound buffer of eTarget; returns its offset there.
     GLintptr Stream(StreamBuffer* pStream, GLenum eTarget, const void* pData, size_t nBytes);
     void RestoreMasks();
-    void WaitUntil(uint64_t nTick);
     // The back buffer into a target of the given size: flipped, scaled with its aspect
     // kept and centred on black.
     void BlitToWindowTarget(GLuint nTarget, int nTargetWidth, int nTargetHeight);
@@ -109,6 +106,4 @@ private:
     bool bTexturesDirty;
     GLuint anBoundNames[D3D9_STAGE_COUNT];
     std::unordered_set<CD3D9Texture*> setTextures;
-    // Only with vertical sync asked for and granted.
-    std::unique_ptr<CPresentPacer> pPacer;
 };
