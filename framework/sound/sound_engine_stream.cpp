@@ -1,6 +1,7 @@
 #include "framework/sound/sound_device.h"
 #include "framework/sound/sound_engine.h"
 #include "framework/sound/sound_volume_table.h"
+#include "platform/dsound/dsound_format.h"
 
 static bool IsChannel(int32_t nChannel)
 {
@@ -33,13 +34,7 @@ uint32_t CSoundEngine::CreateStream(int32_t nChannel, const StreamFormat* pForma
     SoundBufferDesc desc;
     desc.nSize = nSize;
     desc.bStream = 1;
-    desc.wfx.wFormatTag = WAVE_FORMAT_PCM;
-    desc.wfx.nChannels = (WORD)pFormat->nChannels;
-    desc.wfx.nSamplesPerSec = pFormat->nRate;
-    desc.wfx.nAvgBytesPerSec = pFormat->nRate * pFormat->nChannels * pFormat->nBits / 8;
-    desc.wfx.nBlockAlign = (WORD)(pFormat->nChannels * pFormat->nBits / 8);
-    desc.wfx.wBitsPerSample = (WORD)pFormat->nBits;
-    desc.wfx.cbSize = 0;
+    desc.wfx = DSound_MakePcmFormat((WORD)pFormat->nChannels, (WORD)pFormat->nBits, pFormat->nRate);
     CSoundBufferPool& buffers = pDevice->pools.bufferPool;
     int32_t nBuffer = buffers.Create(desc);
     if (nBuffer < 0) {
