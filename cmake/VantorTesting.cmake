@@ -10,11 +10,13 @@ if(VANTOR_SANITIZE)
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# vantor_add_tests(<label> LIBS <libs...>): every *_test.cpp in the calling folder becomes
-# one test program, its cases registered with ctest under <label> (ctest -L <label>).
+# vantor_add_tests(<label> LIBS <libs...> [DEPENDS <targets...>]): every *_test.cpp in the
+# calling folder becomes one test program, its cases registered with ctest under <label>
+# (ctest -L <label>); DEPENDS names what must be built before the tests run (data, libraries
+# the tests load at run time).
 # Tests run in the programs' folder, where data/ is built.
 function(vantor_add_tests label)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     foreach(source ${sources})
         get_filename_component(name ${source} NAME_WE)
@@ -33,6 +35,9 @@ function(vantor_add_tests label)
             CROSSCOMPILING_EMULATOR "env;${VANTOR_TEST_ENV}")
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+        if(ARG_DEPENDS)
+            add_dependencies(${target} ${ARG_DEPENDS})
+        endif()
         gtest_discover_tests(${target}
             WORKING_DIRECTORY ${VANTOR_BIN_DIR}
             PROPERTIES LABELS ${label} TIMEOUT 300
