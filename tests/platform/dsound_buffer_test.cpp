@@ -67,9 +67,7 @@ TEST_F(DSoundTest, CreateSoundBufferRefusesMissingArguments)
 {
     IDirectSoundBuffer* pBuffer = nullptr;
     EXPECT_EQ(pDS->CreateSoundBuffer(nullptr, &pBuffer, nullptr), DSERR_INVALIDPARAM);
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwBufferBytes = 1024;
+    DSBUFFERDESC desc = MakeBufferDesc(nullptr, 1024, 0);
     EXPECT_EQ(pDS->CreateSoundBuffer(&desc, &pBuffer, nullptr), DSERR_INVALIDPARAM);
     EXPECT_EQ(pBuffer, nullptr);
     EXPECT_EQ(pDS->DuplicateSoundBuffer(nullptr, &pBuffer), DSERR_INVALIDPARAM);
@@ -253,11 +251,7 @@ TEST(DSoundDevice, BuffersOutliveTheDevice)
         IDirectSound8* pDS = nullptr;
         ASSERT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DS_OK);
         WAVEFORMATEX wfx = MakeFormat(1, 16, 44100);
-        DSBUFFERDESC desc = {};
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = GAME_BUFFER_FLAGS | DSBCAPS_CTRLPAN;
-        desc.dwBufferBytes = 64;
-        desc.lpwfxFormat = &wfx;
+        DSBUFFERDESC desc = MakeBufferDesc(&wfx, 64, GAME_BUFFER_FLAGS | DSBCAPS_CTRLPAN);
         IDirectSoundBuffer* pBuffer = nullptr;
         IDirectSoundBuffer* pVoice = nullptr;
         ASSERT_EQ(pDS->CreateSoundBuffer(&desc, &pBuffer, nullptr), DS_OK);
@@ -291,11 +285,7 @@ TEST(DSoundDevice, RenderOfflineDrivesTheNewestDevice)
     ASSERT_EQ(DirectSoundCreate8(nullptr, &pOld, nullptr), DS_OK);
     ASSERT_EQ(DirectSoundCreate8(nullptr, &pNew, nullptr), DS_OK);
     WAVEFORMATEX wfx = MakeFormat(2, 16, 44100);
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = GAME_BUFFER_FLAGS;
-    desc.dwBufferBytes = 400;
-    desc.lpwfxFormat = &wfx;
+    DSBUFFERDESC desc = MakeBufferDesc(&wfx, 400, GAME_BUFFER_FLAGS);
     IDirectSoundBuffer* pOldBuffer = nullptr;
     IDirectSoundBuffer* pNewBuffer = nullptr;
     ASSERT_EQ(pOld->CreateSoundBuffer(&desc, &pOldBuffer, nullptr), DS_OK);

@@ -15,6 +15,17 @@ inline WAVEFORMATEX MakeFormat(WORD nChannels, WORD nBits, DWORD nRate)
     return DSound_MakePcmFormat(nChannels, nBits, nRate);
 }
 
+// A buffer description pointing at *pwfx, which must outlive it.
+inline DSBUFFERDESC MakeBufferDesc(WAVEFORMATEX* pwfx, DWORD dwBytes, DWORD dwFlags)
+{
+    DSBUFFERDESC desc = {};
+    desc.dwSize = sizeof(desc);
+    desc.dwFlags = dwFlags;
+    desc.dwBufferBytes = dwBytes;
+    desc.lpwfxFormat = pwfx;
+    return desc;
+}
+
 // The flags the game's engine asks for.
 constexpr DWORD GAME_BUFFER_FLAGS = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME |
                                     DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_LOCDEFER;
@@ -39,11 +50,7 @@ protected:
     HRESULT TryCreate(const WAVEFORMATEX& wfx, DWORD dwBytes, DWORD dwFlags, IDirectSoundBuffer** ppBuffer)
     {
         WAVEFORMATEX format = wfx;
-        DSBUFFERDESC desc = {};
-        desc.dwSize = sizeof(desc);
-        desc.dwFlags = dwFlags;
-        desc.dwBufferBytes = dwBytes;
-        desc.lpwfxFormat = &format;
+        DSBUFFERDESC desc = MakeBufferDesc(&format, dwBytes, dwFlags);
         const HRESULT hr = pDS->CreateSoundBuffer(&desc, ppBuffer, nullptr);
         if (SUCCEEDED(hr))
             aBuffers.push_back(*ppBuffer);

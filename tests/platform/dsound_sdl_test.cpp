@@ -17,11 +17,7 @@ void PlayOnce()
     ASSERT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DS_OK);
     ASSERT_EQ(pDS->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
     WAVEFORMATEX wfx = MakeFormat(2, 16, 44100);
-    DSBUFFERDESC desc = {};
-    desc.dwSize = sizeof(desc);
-    desc.dwFlags = GAME_BUFFER_FLAGS | DSBCAPS_GETCURRENTPOSITION2;
-    desc.dwBufferBytes = 176400;
-    desc.lpwfxFormat = &wfx;
+    DSBUFFERDESC desc = MakeBufferDesc(&wfx, 176400, GAME_BUFFER_FLAGS | DSBCAPS_GETCURRENTPOSITION2);
     IDirectSoundBuffer* pBuffer = nullptr;
     ASSERT_EQ(pDS->CreateSoundBuffer(&desc, &pBuffer, nullptr), DS_OK);
     ASSERT_EQ(pBuffer->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
