@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "content/signal_checks.h"
+#include "content/wave_samples.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/sound/wave_reader.h"
 #include "platform/dsound/dsound_output.h"
@@ -79,12 +79,8 @@ TEST_F(EffectPlaybackTest, HeldLoopsPlayOnWithoutAJumpAtTheirWrap)
 
         // Three passes as mixed must bend no more sharply than one pass of the file does.
         const std::vector<int> vecMixed = Channel(vecOut, 2, 0);
-        std::vector<int16_t> vecFile(nFrames);
-        FILE* fp = std::fopen(row.szFile, "rb");
-        ASSERT_NE(fp, nullptr);
-        std::fseek(fp, (long)info.nDataOffset, SEEK_SET);
-        ASSERT_EQ(std::fread(vecFile.data(), 2, nFrames, fp), nFrames);
-        std::fclose(fp);
+        const std::vector<int16_t> vecFile = ReadWaveSamples(row.szFile);
+        ASSERT_EQ(vecFile.size(), nFrames);
         const std::vector<int> vecOnePass = Channel(vecFile, 1, 0);
         ASSERT_GT(PeakOf(vecMixed), 1000) << row.szFile;
         EXPECT_LE(BendRatio(vecMixed), BendRatio(vecOnePass) * 1.1) << row.szFile;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/case_filter.h"
 #include "content/signal_checks.h"
+#include "content/wave_samples.h"
 #include "framework/sound/wave_reader.h"
 
 namespace {
@@ -39,19 +39,9 @@ LoadedEffect Load(const EffectCase& c)
     LoadedEffect e;
     std::string strPath = std::string("data/sound/se/") + c.szFile + ".wav";
     e.nResult = ReadWaveInfo(strPath.c_str(), &e.info);
-    if (e.nResult <= 0) {
-        return e;
+    if (e.nResult > 0) {
+        e.vecSamples = Channel(ReadWaveSamples(strPath.c_str()), 1, 0);
     }
-    FILE* fp = std::fopen(strPath.c_str(), "rb");
-    if (!fp) {
-        return e;
-    }
-    std::vector<int16_t> vecPcm(e.info.nDataSize / 2);
-    std::fseek(fp, (long)e.info.nDataOffset, SEEK_SET);
-    size_t nRead = std::fread(vecPcm.data(), 2, vecPcm.size(), fp);
-    std::fclose(fp);
-    vecPcm.resize(nRead);
-    e.vecSamples = Channel(vecPcm, 1, 0);
     return e;
 }
 
