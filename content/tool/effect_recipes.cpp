@@ -12,6 +12,27 @@ namespace {
 size_t Frames(double fSeconds) { return (size_t)(fSeconds * SAMPLE_RATE); }
 double Seconds(size_t i) { return (double)i / SAMPLE_RATE; }
 
+// fLength seconds of fnSample(t), called in time order, so that a recipe's oscillators and
+// filters can live in the captures of its lambda.
+template <class F>
+std::vector<float> Synthesise(double fLength, F fnSample)
+{
+    std::vector<float> vec(Frames(fLength), 0.0f);
+    for (size_t i = 0; i < vec.size(); ++i) {
+        vec[i] = (float)fnSample(Seconds(i));
+    }
+    return vec;
+}
+
+// Adds fnSample(t) to every sample, in time order.
+template <class F>
+void MixIn(std::vector<float>& vec, F fnSample)
+{
+    for (size_t i = 0; i < vec.size(); ++i) {
+        vec[i] += (float)fnSample(Seconds(i));
+    }
+}
+
 // Fast attack, exponential fall.
 double Pluck(double t, double fAttack, double fDecay)
 {
@@ -67,13 +88,11 @@ std::vector<float> PlaySteps(const ToneStep* pSteps, int nSteps, double fTotal, 
 // Noise through a low-pass whose cut-off falls: the body of every explosion.
 std::vector<float> Explosion(double fLength, double fBoomHz, double fDecay, uint32_t nSeed)
 {
-    std::vector<float> vec(Frames(fLength), 0.0f);
     CNoise noise(nSeed);
     CSvf lp1, lp2;
     COscillator boom;
     double fCrackle = 0.0;
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(fLength, [&](double t) {
         double fCut = Glide(t, 5000.0, 180.0, fLength * 0.8);
         float fN = noise.Next();
         float fBody = lp2.Low(lp1.Low(fN, fCut, 0.9), fCut * 1.5, 0.7);
@@ -83,9 +102,8 @@ std::vector<float> Explosion(double fLength, double fBoomHz, double fDecay, uint
         }
         fCrackle *= 0.93;
         double fBoom = boom.Tick(WAVE_SINE, Glide(t, fBoomHz, fBoomHz * 0.35, 0.4)) * Pluck(t, 0.002, 0.16);
-        vec[i] = (float)(fBody * 2.2 * Pluck(t, 0.002, fDecay) + fBoom * 0.9 + fCrackle * 0.25);
-    }
-    return vec;
+        return fBody * 2.2 * Pluck(t, 0.002, fDecay) + fBoom * 0.9 + fCrackle * 0.25;
+    });
 }
 
 // Loops: every component repeats a whole number of times over the buffer, so the last
@@ -108,18 +126,14 @@ void AddSaw(std::vector<float>& vec, double fFreq, int nHarmonics, double fAmp, 
         }
         double fGain = fAmp / k * (1.0 + 1.5 * std::exp(-std::pow((fHz - fBrightHz) / 900.0, 2.0)));
         double fSign = (k & 1) ? -1.0 : 1.0;
-        for (size_t i = 0; i < N; ++i) {
-            vec[i] += (float)(fSign * fGain * std::sin(2 * PI * fHz * Seconds(i)));
-        }
+        MixIn(vec, [&](double t) { return fSign * fGain * std::sin(2 * PI * fHz * t); });
     }
 }
 
 void AddSine(std::vector<float>& vec, double fFreq, double fAmp)
 {
     fFreq = SnapToLoop(fFreq, vec.size());
-    for (size_t i = 0; i < vec.size(); ++i) {
-        vec[i] += (float)(fAmp * std::sin(2 * PI * fFreq * Seconds(i)));
-    }
+    MixIn(vec, [&](double t) { return fAmp * std::sin(2 * PI * fFreq * t); });
 }
 
 // Multiplies by 1 + fDepth * sin at a whole number of cycles per loop.
@@ -163,12 +177,10 @@ const Vowel VOWEL_U = {330, 700, 2500};
 std::vector<float> Voice(double fLength, double (*pfnPitch)(double), Vowel from, Vowel to, double fAttack,
                          double fRelease)
 {
-    std::vector<float> vec(Frames(fLength), 0.0f);
     COscillator src;
     CSvf f1, f2, f3, air;
     CNoise noise(77);
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(fLength, [&](double t) {
         double x = t / fLength;
         double fPitch = pfnPitch(t);
         float s = src.Tick(WAVE_SAW, fPitch) * 0.8f;
@@ -180,43 +192,36 @@ std::vector<float> Voice(double fLength, double (*pfnPitch)(double), Vowel from,
         float v = (float)((f1.Band(s + n, a, Q) * 1.0 + f2.Band(s + n, b, Q) * 0.55 + f3.Band(s + n, c, Q) * 0.25) / Q);
         v += air.Band(n, 3500.0, 1.0) * 0.05f;
         double fEnv = std::min(1.0, t / fAttack) * std::min(1.0, (fLength - t) / fRelease);
-        vec[i] = (float)(v * std::max(0.0, fEnv));
-    }
-    return vec;
+        return v * std::max(0.0, fEnv);
+    });
 }
 
 // --- the recipes ---------------------------------------------------------------------
 
 std::vector<float> PlayerShot()
 {
-    std::vector<float> vec(Frames(0.09), 0.0f);
     COscillator osc;
     CSvf lp;
     CNoise noise(11);
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(0.09, [&](double t) {
         double f = Glide(t, 1900.0, 700.0, 0.07);
         float s = osc.Tick(WAVE_PULSE, f, 0.3) * 0.7f + noise.Next() * 0.15f * (float)std::exp(-t * 80);
-        vec[i] = lp.Low(s, 5000.0) * (float)Pluck(t, 0.002, 0.035);
-    }
-    return vec;
+        return lp.Low(s, 5000.0) * (float)Pluck(t, 0.002, 0.035);
+    });
 }
 
 std::vector<float> BombRelease()
 {
-    std::vector<float> vec(Frames(1.1), 0.0f);
     CNoise noise(12);
     CSvf bp, lp;
     COscillator sweep, sub;
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(1.1, [&](double t) {
         float fWhoosh = bp.Band(noise.Next(), Glide(t, 300.0, 4000.0, 0.7), 2.0);
         float fRise = lp.Low(sweep.Tick(WAVE_SAW, Glide(t, 110.0, 880.0, 0.8)), 2500.0);
         float fThump = sub.Tick(WAVE_SINE, Glide(t, 90.0, 40.0, 0.3)) * (float)Pluck(t, 0.003, 0.2);
         double fEnv = Pluck(t, 0.02, 0.45);
-        vec[i] = (float)((fWhoosh * 1.6 + fRise * 0.35) * fEnv + fThump * 0.8);
-    }
-    return vec;
+        return (fWhoosh * 1.6 + fRise * 0.35) * fEnv + fThump * 0.8;
+    });
 }
 
 std::vector<float> LaserBeamLoop()
@@ -276,60 +281,50 @@ std::vector<float> GetItem()
 
 std::vector<float> Damage()
 {
-    std::vector<float> vec(Frames(0.28), 0.0f);
     CNoise noise(13);
     CSvf lp;
     COscillator osc;
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(0.28, [&](double t) {
         float fN = lp.Low(noise.Next(), Glide(t, 3000.0, 300.0, 0.2));
         float fTone = osc.Tick(WAVE_PULSE, Glide(t, 420.0, 90.0, 0.2), 0.5);
-        vec[i] = (float)((fN * 0.9 + fTone * 0.35) * Pluck(t, 0.002, 0.07));
-    }
-    return vec;
+        return (fN * 0.9 + fTone * 0.35) * Pluck(t, 0.002, 0.07);
+    });
 }
 
 std::vector<float> EnemyDeath() { return Explosion(0.65, 130.0, 0.14, 31); }
 
 std::vector<float> EnemyShot()
 {
-    std::vector<float> vec(Frames(0.07), 0.0f);
     COscillator osc;
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(0.07, [&](double t) {
         float s = osc.Tick(WAVE_TRIANGLE, Glide(t, 1100.0, 420.0, 0.06));
-        vec[i] = s * (float)Pluck(t, 0.002, 0.025);
-    }
-    return vec;
+        return s * (float)Pluck(t, 0.002, 0.025);
+    });
 }
 
 std::vector<float> BossFly()
 {
-    std::vector<float> vec(Frames(1.8), 0.0f);
     CNoise noise(14);
     CSvf bp, lp;
     COscillator a, b;
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
+    return Synthesise(1.8, [&](double t) {
         double x = t / 1.8;
         double fSwell = std::sin(PI * x);
         float fAir = bp.Band(noise.Next(), 200.0 + 2500.0 * fSwell, 1.5);
         double fHz = 55.0 + 30.0 * x;
         float fEngine = lp.Low(a.Tick(WAVE_SAW, fHz) + b.Tick(WAVE_SAW, fHz * 1.007), 300.0 + 1500.0 * fSwell);
-        vec[i] = (float)((fAir * 1.4 + fEngine * 0.5) * fSwell);
-    }
-    return vec;
+        return (fAir * 1.4 + fEngine * 0.5) * fSwell;
+    });
 }
 
 std::vector<float> PlayerDeath()
 {
     std::vector<float> vec = Explosion(1.4, 90.0, 0.35, 32);
     COscillator osc;
-    for (size_t i = 0; i < vec.size(); ++i) {
-        double t = Seconds(i);
-        // A falling tone under the blast: the ship going down.
-        vec[i] += (float)(osc.Tick(WAVE_PULSE, Glide(t, 880.0, 60.0, 1.0), 0.4) * 0.18 * Pluck(t, 0.005, 0.4));
-    }
+    // A falling tone under the blast: the ship going down.
+    MixIn(vec, [&](double t) {
+        return osc.Tick(WAVE_PULSE, Glide(t, 880.0, 60.0, 1.0), 0.4) * 0.18 * Pluck(t, 0.005, 0.4);
+    });
     return vec;
 }
 
