@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+inline void WriteOggPage(FILE* pFile, const ogg_page& og)
+{
+    fwrite(og.header, 1, og.header_len, pFile);
+    fwrite(og.body, 1, og.body_len, pFile);
+}
+
 // A tone with a slow sweep, so that neighbouring frames differ after decoding.
 inline bool WriteOggFile(const std::string& strPath, int nChannels, long nRate, long nFrames)
 {
@@ -40,8 +46,7 @@ inline bool WriteOggFile(const std::string& strPath, int nChannels, long nRate, 
     ogg_stream_packetin(&os, &code);
     ogg_page og;
     while (ogg_stream_flush(&os, &og) != 0) {
-        fwrite(og.header, 1, og.header_len, pFile);
-        fwrite(og.body, 1, og.body_len, pFile);
+        WriteOggPage(pFile, og);
     }
     long nDone = 0;
     bool bEos = false;
@@ -68,16 +73,14 @@ inline bool WriteOggFile(const std::string& strPath, int nChannels, long nRate, 
             while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
                 ogg_stream_packetin(&os, &op);
                 while (!bEos && ogg_stream_pageout(&os, &og) != 0) {
-                    fwrite(og.header, 1, og.header_len, pFile);
-                    fwrite(og.body, 1, og.body_len, pFile);
+                    WriteOggPage(pFile, og);
                     bEos = ogg_page_eos(&og) != 0;
                 }
             }
         }
         if (n <= 0 && !bEos) {
             while (ogg_stream_flush(&os, &og) != 0) {
-                fwrite(og.header, 1, og.header_len, pFile);
-                fwrite(og.body, 1, og.body_len, pFile);
+                WriteOggPage(pFile, og);
                 bEos = bEos || ogg_page_eos(&og) != 0;
             }
             bEos = true;
