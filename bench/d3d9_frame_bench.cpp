@@ -6,7 +6,6 @@
 //   BM_RecordingFrame   the recording device with its log on
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/d3d9/d3d9_backbuffer.h"
 #include "platform/d3d9/d3d9_recording.h"
 #include "platform/win32/window.h"
+#include "tests/platform/d3d9_dds_file.h"
 
 namespace {
 
@@ -29,43 +29,19 @@ LRESULT BenchProc(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
-void PutDword(std::vector<BYTE>& v, DWORD n)
-{
-    for (int i = 0; i < 4; ++i) {
-        v.push_back((BYTE)(n >> (8 * i)));
-    }
-}
-
 // A 64x64 A8R8G8B8 picture with a transparent border, as sprite sheets have.
 std::string WriteSpriteSheet(int nIndex)
 {
-    std::vector<BYTE> v;
-    PutDword(v, 0x20534444);
-    DWORD anHeader[31] = {124, 0x1007, 64, 64};
-    anHeader[18] = 32;
-    anHeader[19] = 0x41;
-    anHeader[21] = 32;
-    anHeader[22] = 0xFF0000;
-    anHeader[23] = 0xFF00;
-    anHeader[24] = 0xFF;
-    anHeader[25] = 0xFF000000;
-    anHeader[26] = 0x1000;
-    for (DWORD n : anHeader) {
-        PutDword(v, n);
-    }
+    std::vector<DWORD> vecTexels;
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             bool bInside = x > 4 && x < 59 && y > 4 && y < 59;
-            PutDword(v, bInside ? 0xFF000000u | (DWORD)(x * 4 << 16) | (DWORD)(y * 4 << 8) | (DWORD)(nIndex * 60)
-                                : 0u);
+            vecTexels.push_back(bInside ? 0xFF000000u | (DWORD)(x * 4 << 16) | (DWORD)(y * 4 << 8) | (DWORD)(nIndex * 60)
+                                        : 0u);
         }
     }
     std::string strPath = "/tmp/vantor_bench_sheet_" + std::to_string(nIndex) + ".dds";
-    FILE* f = std::fopen(strPath.c_str(), "wb");
-    if (f) {
-        std::fwrite(v.data(), 1, v.size(), f);
-        std::fclose(f);
-    }
+    WriteDdsFile(strPath, MakeArgbDds(64, 64, vecTexels));
     return strPath;
 }
 

@@ -6,34 +6,15 @@
 #include <vector>
 
 #include "framework/recording_device_fixture.h"
+#include "tests/platform/d3d9_dds_file.h"
 
 namespace {
 
 // A 2x2 A8R8G8B8 DDS file.
 std::string WriteTinyDds(const char* pszName)
 {
-    DWORD aHeader[32] = {};
-    aHeader[0] = 0x20534444; // "DDS "
-    aHeader[1] = 124;
-    aHeader[2] = 0x1 | 0x2 | 0x4 | 0x1000 | 0x8;
-    aHeader[3] = 2;     // height
-    aHeader[4] = 2;     // width
-    aHeader[5] = 2 * 4; // pitch
-    aHeader[19] = 32;
-    aHeader[20] = 0x40 | 0x1;
-    aHeader[22] = 32;
-    aHeader[23] = 0x00FF0000;
-    aHeader[24] = 0x0000FF00;
-    aHeader[25] = 0x000000FF;
-    aHeader[26] = 0xFF000000;
-    aHeader[27] = 0x1000;
-    const DWORD anTexels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF};
     std::string strPath = ::testing::TempDir() + pszName;
-    FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    EXPECT_NE(pFile, nullptr);
-    std::fwrite(aHeader, sizeof(aHeader), 1, pFile);
-    std::fwrite(anTexels, sizeof(anTexels), 1, pFile);
-    std::fclose(pFile);
+    EXPECT_TRUE(WriteDdsFile(strPath, MakeArgbDds(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF})));
     return strPath;
 }
 

@@ -8,59 +8,9 @@
 #include "platform/d3d9/d3d9_recording.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/debug_output.h"
+#include "tests/platform/d3d9_dds_file.h"
 
 namespace {
-
-const DWORD DDPF_ALPHAPIXELS = 0x1;
-const DWORD DDPF_ALPHA = 0x2;
-const DWORD DDPF_FOURCC = 0x4;
-const DWORD DDPF_RGB = 0x40;
-const DWORD DDPF_LUMINANCE = 0x20000;
-
-struct PixelFormat {
-    DWORD nFlags;
-    DWORD nFourCC;
-    DWORD nBits;
-    DWORD anMask[4];
-};
-
-void Put(std::vector<BYTE>& v, DWORD n)
-{
-    for (int i = 0; i < 4; ++i) {
-        v.push_back((BYTE)(n >> (8 * i)));
-    }
-}
-
-std::vector<BYTE> MakeDds(UINT nWidth, UINT nHeight, const PixelFormat& pf, const std::vector<BYTE>& vecData,
-                          DWORD nHeaderSize = 124, DWORD nCaps2 = 0)
-{
-    std::vector<BYTE> v;
-    Put(v, MAKEFOURCC('D', 'D', 'S', ' '));
-    Put(v, nHeaderSize);
-    Put(v, 0x1007);  // caps, height, width, pixel format
-    Put(v, nHeight);
-    Put(v, nWidth);
-    Put(v, 0);  // pitch or linear size
-    Put(v, 0);  // depth
-    Put(v, 1);  // mip levels
-    for (int i = 0; i < 11; ++i) {
-        Put(v, 0);
-    }
-    Put(v, 32);
-    Put(v, pf.nFlags);
-    Put(v, pf.nFourCC);
-    Put(v, pf.nBits);
-    for (DWORD n : pf.anMask) {
-        Put(v, n);
-    }
-    Put(v, 0x1000);
-    Put(v, nCaps2);
-    Put(v, 0);
-    Put(v, 0);
-    Put(v, 0);
-    v.insert(v.end(), vecData.begin(), vecData.end());
-    return v;
-}
 
 class DdsTest : public ::testing::Test {
 protected:
@@ -80,12 +30,7 @@ protected:
 
     void Write(const std::vector<BYTE>& v)
     {
-        FILE* f = std::fopen(strPath.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!v.empty()) {
-            std::fwrite(v.data(), 1, v.size(), f);
-        }
-        std::fclose(f);
+        ASSERT_TRUE(WriteDdsFile(strPath, v));
     }
 
     HRESULT Load(IDirect3DTexture9** ppTexture, D3DXIMAGE_INFO* pInfo = nullptr)
@@ -124,7 +69,7 @@ protected:
 
 struct FormatCase {
     const char* pszName;
-    PixelFormat pf;
+    DdsPixelFormat pf;
     std::vector<BYTE> vecTexels;  // two texels
     DWORD anExpected[2];
 };
@@ -177,7 +122,7 @@ TEST_F(DdsTest, EveryUncompressedFormatDecodesToArgb)
 std::vector<BYTE> ColourBlock(WORD c0, WORD c1)
 {
     std::vector<BYTE> v = {(BYTE)c0, (BYTE)(c0 >> 8), (BYTE)c1, (BYTE)(c1 >> 8)};
-    Put(v, 0xE4E4E4E4);  // indices 0,1,2,3 in every row
+    DdsPut(v, 0xE4E4E4E4);  // indices 0,1,2,3 in every row
     return v;
 }
 
@@ -211,7 +156,7 @@ TEST_F(DdsTest, CompressedBlocksDecodeOnTheCpu)
          {0xFFFF0000, 0x000000FF, 0xDAAA0055, 0xB65500AA}, 0x6D0000FF},
     };
     for (const Case& k : aCases) {
-        Write(MakeDds(4, 4, PixelFormat{DDPF_FOURCC, k.nFourCC, 0, {}}, k.vecBlock));
+        Write(MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, k.nFourCC, 0, {}}, k.vecBlock));
         IDirect3DTexture9* pTexture = nullptr;
         ASSERT_EQ(Load(&pTexture), D3D_OK) << k.pszName;
         std::vector<DWORD> v = Texels(pTexture);
@@ -229,7 +174,7 @@ TEST_F(DdsTest, PremultipliedFormatsComeBackStraight)
     std::vector<BYTE> vecBlock(8, 0x88);
     std::vector<BYTE> c = ColourBlock(0x8800, 0x8800);  // red 17 of 31: 0x8C premultiplied
     vecBlock.insert(vecBlock.end(), c.begin(), c.end());
-    Write(MakeDds(4, 4, PixelFormat{DDPF_FOURCC, D3DFMT_DXT2, 0, {}}, vecBlock));
+    Write(MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, D3DFMT_DXT2, 0, {}}, vecBlock));
     IDirect3DTexture9* pTexture = nullptr;
     ASSERT_EQ(Load(&pTexture), D3D_OK);
     std::vector<DWORD> v = Texels(pTexture);
@@ -240,7 +185,7 @@ TEST_F(DdsTest, PremultipliedFormatsComeBackStraight)
 TEST_F(DdsTest, OddSizesArePaddedToPowersOfTwoWithTransparentBlack)
 {
     std::vector<BYTE> vecData(3 * 5 * 4, 0xFF);
-    Write(MakeDds(3, 5, PixelFormat{DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+    Write(MakeDds(3, 5, DdsPixelFormat{DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
                   vecData));
     IDirect3DTexture9* pTexture = nullptr;
     D3DXIMAGE_INFO info = {};
@@ -262,7 +207,7 @@ TEST_F(DdsTest, OddSizesArePaddedToPowersOfTwoWithTransparentBlack)
 
 TEST_F(DdsTest, DxtWithAPartialBlockKeepsOnlyTheImage)
 {
-    Write(MakeDds(2, 2, PixelFormat{DDPF_FOURCC, D3DFMT_DXT1, 0, {}}, ColourBlock(0xF800, 0x001F)));
+    Write(MakeDds(2, 2, DdsPixelFormat{DDPF_FOURCC, D3DFMT_DXT1, 0, {}}, ColourBlock(0xF800, 0x001F)));
     IDirect3DTexture9* pTexture = nullptr;
     ASSERT_EQ(Load(&pTexture), D3D_OK);
     UINT nWidth = 0;
@@ -274,7 +219,7 @@ TEST_F(DdsTest, DxtWithAPartialBlockKeepsOnlyTheImage)
 
 TEST_F(DdsTest, MalformedFilesLeaveNoTextureAndSayWhy)
 {
-    const PixelFormat ARGB = {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+    const DdsPixelFormat ARGB = {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
     std::vector<BYTE> vecGood = MakeDds(2, 2, ARGB, std::vector<BYTE>(16, 0xFF));
     std::vector<BYTE> vecMagic = vecGood;
     vecMagic[0] = 'X';
@@ -295,11 +240,11 @@ TEST_F(DdsTest, MalformedFilesLeaveNoTextureAndSayWhy)
         {"width 0", MakeDds(0, 2, ARGB, std::vector<BYTE>(16, 0xFF))},
         {"height above 8192", MakeDds(1, 8193, ARGB, std::vector<BYTE>(8193 * 4, 0xFF))},
         {"data one byte short", vecShortData},
-        {"DXT data short", MakeDds(8, 4, PixelFormat{DDPF_FOURCC, D3DFMT_DXT1, 0, {}}, std::vector<BYTE>(8))},
+        {"DXT data short", MakeDds(8, 4, DdsPixelFormat{DDPF_FOURCC, D3DFMT_DXT1, 0, {}}, std::vector<BYTE>(8))},
         {"huge size, no data", MakeDds(8192, 8192, ARGB, {})},
-        {"unknown FourCC", MakeDds(4, 4, PixelFormat{DDPF_FOURCC, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}},
+        {"unknown FourCC", MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}},
                                    std::vector<BYTE>(16))},
-        {"unknown masks", MakeDds(2, 2, PixelFormat{DDPF_RGB, 0, 32, {0xFF, 0xFF, 0xFF, 0}},
+        {"unknown masks", MakeDds(2, 2, DdsPixelFormat{DDPF_RGB, 0, 32, {0xFF, 0xFF, 0xFF, 0}},
                                   std::vector<BYTE>(16))},
         {"cube map", MakeDds(2, 2, ARGB, std::vector<BYTE>(16 * 6), 124, 0x200)},
     };
