@@ -1,6 +1,7 @@
 // Recipes of the sound effects. Each returns mono samples; RenderEffect levels and fades them.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "content/tool/dsp.h"
 #include "content/tool/effect_synth.h"
@@ -66,20 +67,20 @@ struct ToneStep {
     double fStart, fFreq, fLength;
 };
 
-std::vector<float> PlaySteps(const ToneStep* pSteps, int nSteps, double fTotal, WAVE nWave, double fDuty,
+std::vector<float> PlaySteps(std::initializer_list<ToneStep> steps, double fTotal, WAVE nWave, double fDuty,
                              double fDecay, double fBellMix)
 {
     std::vector<float> vec(Frames(fTotal), 0.0f);
-    for (int s = 0; s < nSteps; ++s) {
+    for (const ToneStep& step : steps) {
         COscillator osc;
         CSvf lp;
-        const size_t nStart = Frames(pSteps[s].fStart);
-        const size_t nLen = Frames(pSteps[s].fLength);
+        const size_t nStart = Frames(step.fStart);
+        const size_t nLen = Frames(step.fLength);
         for (size_t i = 0; i < nLen && nStart + i < vec.size(); ++i) {
             double t = Seconds(i);
             double fEnv = Pluck(t, 0.003, fDecay);
-            float fTone = lp.Low(osc.Tick(nWave, pSteps[s].fFreq, fDuty), 6000.0);
-            vec[nStart + i] += (float)((1.0 - fBellMix) * fTone * fEnv + fBellMix * Bell(t, pSteps[s].fFreq));
+            float fTone = lp.Low(osc.Tick(nWave, step.fFreq, fDuty), 6000.0);
+            vec[nStart + i] += (float)((1.0 - fBellMix) * fTone * fEnv + fBellMix * Bell(t, step.fFreq));
         }
     }
     return vec;
@@ -263,20 +264,18 @@ std::vector<float> BarrierLoop()
 std::vector<float> GetLife()
 {
     // A rising major arpeggio.
-    const ToneStep STEPS[4] = {{0.0, 1046.5, 0.3}, {0.06, 1318.5, 0.3}, {0.12, 1568.0, 0.3}, {0.18, 2093.0, 0.45}};
-    return PlaySteps(STEPS, 4, 0.65, WAVE_PULSE, 0.25, 0.12, 0.35);
+    return PlaySteps({{0.0, 1046.5, 0.3}, {0.06, 1318.5, 0.3}, {0.12, 1568.0, 0.3}, {0.18, 2093.0, 0.45}}, 0.65,
+                     WAVE_PULSE, 0.25, 0.12, 0.35);
 }
 
 std::vector<float> GetFood()
 {
-    const ToneStep STEPS[2] = {{0.0, 1318.5, 0.08}, {0.05, 1975.5, 0.12}};
-    return PlaySteps(STEPS, 2, 0.18, WAVE_TRIANGLE, 0.5, 0.05, 0.2);
+    return PlaySteps({{0.0, 1318.5, 0.08}, {0.05, 1975.5, 0.12}}, 0.18, WAVE_TRIANGLE, 0.5, 0.05, 0.2);
 }
 
 std::vector<float> GetItem()
 {
-    const ToneStep STEPS[3] = {{0.0, 2349.3, 0.25}, {0.05, 3136.0, 0.3}, {0.1, 3520.0, 0.25}};
-    return PlaySteps(STEPS, 3, 0.4, WAVE_SINE, 0.5, 0.08, 0.7);
+    return PlaySteps({{0.0, 2349.3, 0.25}, {0.05, 3136.0, 0.3}, {0.1, 3520.0, 0.25}}, 0.4, WAVE_SINE, 0.5, 0.08, 0.7);
 }
 
 std::vector<float> Damage()
@@ -330,21 +329,18 @@ std::vector<float> PlayerDeath()
 
 std::vector<float> CursorSelect()
 {
-    const ToneStep STEPS[1] = {{0.0, 1760.0, 0.05}};
-    return PlaySteps(STEPS, 1, 0.06, WAVE_PULSE, 0.5, 0.03, 0.0);
+    return PlaySteps({{0.0, 1760.0, 0.05}}, 0.06, WAVE_PULSE, 0.5, 0.03, 0.0);
 }
 
 std::vector<float> CoinChime()
 {
     // The classic two-step coin: a short low note, then a long high one.
-    const ToneStep STEPS[2] = {{0.0, 987.8, 0.08}, {0.075, 1318.5, 0.55}};
-    return PlaySteps(STEPS, 2, 0.7, WAVE_PULSE, 0.5, 0.22, 0.25);
+    return PlaySteps({{0.0, 987.8, 0.08}, {0.075, 1318.5, 0.55}}, 0.7, WAVE_PULSE, 0.5, 0.22, 0.25);
 }
 
 std::vector<float> CursorCount()
 {
-    const ToneStep STEPS[1] = {{0.0, 880.0, 0.12}};
-    return PlaySteps(STEPS, 1, 0.14, WAVE_SINE, 0.5, 0.05, 0.4);
+    return PlaySteps({{0.0, 880.0, 0.12}}, 0.14, WAVE_SINE, 0.5, 0.05, 0.4);
 }
 
 double HurtPitch(double t) { return Glide(t, 340.0, 190.0, 0.22) * (1.0 + 0.03 * std::sin(2 * PI * 30.0 * t)); }
