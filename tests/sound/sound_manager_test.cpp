@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -11,13 +10,6 @@
 namespace {
 
 const DWORD FRAMES_PER_UPDATE = 735; // 44,100 Hz at 60 updates a second
-
-std::vector<uint8_t> AsBytes(const std::vector<int16_t>& samples)
-{
-    std::vector<uint8_t> bytes(samples.size() * 2);
-    memcpy(bytes.data(), samples.data(), bytes.size());
-    return bytes;
-}
 
 class SoundManagerTest : public testing::Test {
 protected:
@@ -44,7 +36,7 @@ protected:
         for (int i = 0; i < nFrames; ++i) {
             std::vector<int16_t> piece(FRAMES_PER_UPDATE * 2);
             DSound_RenderOffline(FRAMES_PER_UPDATE, piece.data());
-            std::vector<uint8_t> bytes = AsBytes(piece);
+            std::vector<uint8_t> bytes = Pcm16(piece);
             out.insert(out.end(), bytes.begin(), bytes.end());
             pManager->Update(16);
         }
@@ -153,7 +145,7 @@ TEST_F(SoundManagerTest, MusicPlaysByteExactThroughTheRing)
         }
     }
     EXPECT_GE(nRefills, 22);
-    std::vector<uint8_t> want = AsBytes(samples);
+    std::vector<uint8_t> want = Pcm16(samples);
     want.resize(out.size());
     EXPECT_EQ(want, out);
 }
