@@ -89,11 +89,6 @@ BOOL Win32_InitVideo()
         OutputDebugStringA((std::string("SDL video: ") + SDL_GetError() + "\n").c_str());
         return FALSE;
     }
-    // The GL library stays loaded for the whole process: drivers keep caches that they
-    // free only at exit, and an unloaded driver leaves leak reports that name no module.
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
-        OutputDebugStringA((std::string("SDL OpenGL library: ") + SDL_GetError() + "\n").c_str());
-    }
     g_bVideoStarted = true;
     return TRUE;
 }
