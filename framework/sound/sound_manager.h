@@ -10,7 +10,7 @@
 #include "platform/win32/win32_types.h"
 
 #define MUSIC_CHANNEL_COUNT 4
-#define MUSIC_BUFFER_BYTES 176400
+// MUSIC_BUFFER_BYTES is in stream_source.h: the wave source rewinds past it.
 #define MUSIC_REFILL_BYTES 22050
 #define MUSIC_TYPE_WAVE 0
 #define MUSIC_TYPE_OGG 1

@@ -6,6 +6,10 @@
 
 #include "framework/sound/sound_stream.h"
 
+// The first read after opening, which fills the whole stream buffer: one second of
+// 44.1 kHz 16-bit stereo.
+#define MUSIC_BUFFER_BYTES 176400
+
 class CStreamSource {
 public:
     virtual ~CStreamSource() = default;

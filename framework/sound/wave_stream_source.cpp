@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#define MUSIC_OPEN_BYTES 176400
-
 CWaveStreamSource::CWaveStreamSource() : info(), format(), pFile(nullptr), bPlaying(0), bWrapped(0) {}
 
 bool CWaveStreamSource::IsOpen()
@@ -60,7 +58,8 @@ bool CWaveStreamSource::Stop()
 int32_t CWaveStreamSource::Rewind()
 {
     bWrapped = 0;
-    return fseek(pFile, (long)info.nDataOffset + MUSIC_OPEN_BYTES, SEEK_SET);
+    // Opening the music already put the first MUSIC_BUFFER_BYTES into the stream buffer.
+    return fseek(pFile, (long)info.nDataOffset + MUSIC_BUFFER_BYTES, SEEK_SET);
 }
 
 bool CWaveStreamSource::Close()
