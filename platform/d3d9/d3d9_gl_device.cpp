@@ -750,6 +750,15 @@ GLintptr CD3D9GLDevice::Stream(StreamBuffer* pStream, GLenum eTarget, const void
     return nOffset;
 }
 
+bool CD3D9GLDevice::PrepareDraw(UINT nStride, VertexLayout* pLayout)
+{
+    if (!GetVertexLayout(nStride, pLayout)) {
+        return false;
+    }
+    MakeCurrent();
+    return ApplyState();
+}
+
 HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                        const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
 {
@@ -759,14 +768,10 @@ HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Prim
         return hr;
     }
     VertexLayout layout;
-    if (!GetVertexLayout(VertexStreamZeroStride, &layout)) {
+    if (!PrepareDraw(VertexStreamZeroStride, &layout)) {
         return D3DERR_INVALIDCALL;
     }
-    MakeCurrent();
     UINT nVertices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    if (!ApplyState()) {
-        return D3DERR_INVALIDCALL;
-    }
     GLintptr nBase = Stream(&vertexStream, GL_ARRAY_BUFFER, pVertexStreamZeroData,
                             (size_t)nVertices * VertexStreamZeroStride);
     SetVertexPointers(layout, nBase);
@@ -785,14 +790,10 @@ HRESULT CD3D9GLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UI
         return hr;
     }
     VertexLayout layout;
-    if (!GetVertexLayout(VertexStreamZeroStride, &layout)) {
+    if (!PrepareDraw(VertexStreamZeroStride, &layout)) {
         return D3DERR_INVALIDCALL;
     }
-    MakeCurrent();
     UINT nIndices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    if (!ApplyState()) {
-        return D3DERR_INVALIDCALL;
-    }
     // Only the vertices the indices may reach are uploaded; the base vertex puts index
     // MinVertexIndex at the start of the stretch.
     const BYTE* pFirst = (const BYTE*)pVertexStreamZeroData + (size_t)MinVertexIndex * VertexStreamZeroStride;

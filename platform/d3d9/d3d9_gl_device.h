@@ -72,6 +72,8 @@ private:
     };
     // false for a layout the device cannot draw.
     bool GetVertexLayout(UINT nStride, VertexLayout* pLayout) const;
+    // The layout and the GL state for a draw; false when either cannot be had.
+    bool PrepareDraw(UINT nStride, VertexLayout* pLayout);
     void SetVertexPointers(const VertexLayout& layout, GLintptr nBase);
     // Copies the data into the bound buffer of eTarget; returns its offset there.
     GLintptr Stream(StreamBuffer* pStream, GLenum eTarget, const void* pData, size_t nBytes);
