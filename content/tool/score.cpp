@@ -30,7 +30,7 @@ private:
     bool ReadRange(size_t nEnd, std::vector<NoteEvent>& vecOut, std::string& strError);
     bool ReadNumber(int& n);
     bool ReadLength(int64_t& nTicks, std::string& strError);
-    int NoteOffset(char c) const;
+    int ReadPitch(char c, size_t nEnd);
     bool Fail(std::string& strError, const std::string& strWhat) const;
 
     const std::string& str;
@@ -106,10 +106,16 @@ bool CMmlReader::ReadLength(int64_t& nTicks, std::string& strError)
     return true;
 }
 
-int CMmlReader::NoteOffset(char c) const
+// The note of letter c in the current octave, raised and lowered by the signs after it.
+int CMmlReader::ReadPitch(char c, size_t nEnd)
 {
     static const int OFFSET[7] = {9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
-    return OFFSET[c - 'a'];
+    int nNote = 12 * (nOctave + 1) + OFFSET[c - 'a'];
+    while (nPos < nEnd && (str[nPos] == '+' || str[nPos] == '-')) {
+        nNote += str[nPos] == '+' ? 1 : -1;
+        ++nPos;
+    }
+    return nNote;
 }
 
 bool CMmlReader::Read(std::vector<NoteEvent>& vecOut, int64_t& nTicks, std::string& strError)
@@ -212,12 +218,7 @@ bool CMmlReader::ReadRange(size_t nEnd, std::vector<NoteEvent>& vecOut, std::str
             }
             vecNotes.push_back((int)(pFound - DRUMS));
         } else if (c >= 'a' && c <= 'g') {
-            int nNote = 12 * (nOctave + 1) + NoteOffset(c);
-            while (nPos < nEnd && (str[nPos] == '+' || str[nPos] == '-')) {
-                nNote += str[nPos] == '+' ? 1 : -1;
-                ++nPos;
-            }
-            vecNotes.push_back(nNote);
+            vecNotes.push_back(ReadPitch(c, nEnd));
         } else if (c == '[') {
             // A chord; octave moves inside it do not outlast it.
             int nSaved = nOctave;
@@ -228,12 +229,7 @@ bool CMmlReader::ReadRange(size_t nEnd, std::vector<NoteEvent>& vecOut, std::str
                 } else if (d == '>' || d == '<') {
                     nOctave += d == '>' ? 1 : -1;
                 } else if (d >= 'a' && d <= 'g') {
-                    int nNote = 12 * (nOctave + 1) + NoteOffset(d);
-                    while (nPos < nEnd && (str[nPos] == '+' || str[nPos] == '-')) {
-                        nNote += str[nPos] == '+' ? 1 : -1;
-                        ++nPos;
-                    }
-                    vecNotes.push_back(nNote);
+                    vecNotes.push_back(ReadPitch(d, nEnd));
                 } else {
                     return Fail(strError, std::string("'") + d + "' inside a chord");
                 }
