@@ -58,12 +58,7 @@ bool CGameWindow::Create(HINSTANCE hInst, const char* pszTitle, int nClientWidth
     }
     hWnd = CreateWindowExA(dwExStyle, strClassName.c_str(), strTitle.c_str(), dwStyle, nX, nY, nWidth, nHeight,
                            hWndParent, hMenu, hInstance, pParam);
-    if (hWnd == nullptr) {
-        return false;
-    }
-    // Our window system takes the class icon only when told.
-    Win32_ApplyWindowIcon(hWnd, wc.hIcon);
-    return true;
+    return hWnd != nullptr;
 }
 
 LRESULT CALLBACK CGameWindow::StaticWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -18,5 +18,6 @@ HCURSOR SetCursor(HCURSOR hCursor);
 
 // The icon's 32-bit ARGB pixels, rows top to bottom; FALSE for a handle that is no icon.
 BOOL Win32_GetIconImage(HICON hIcon, const DWORD** ppPixels, int* pnWidth, int* pnHeight);
-// Puts the icon on the window's frame (nothing where there is no frame).
+// Puts the icon on the window's frame (nothing where there is no frame); CreateWindowExA
+// does so with the class icon.
 void Win32_ApplyWindowIcon(HWND hWnd, HICON hIcon);

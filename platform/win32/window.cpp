@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/cursor_icon.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
 
@@ -137,6 +138,7 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
         return nullptr;
     }
     WNDPROC pfnProc = pClass->wc.lpfnWndProc;
+    HICON hIcon = pClass->wc.hIcon;
     if (!Win32_InitVideo()) {
         return nullptr;
     }
@@ -173,6 +175,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     Win32Window* p = new Win32Window{pSdlWindow, pfnProc, dwStyle, false};
     g_vecWindows.push_back(p);
     HWND hWnd = reinterpret_cast<HWND>(p);
+    // The window system shows no class icon by itself.
+    Win32_ApplyWindowIcon(hWnd, hIcon);
 
     CREATESTRUCTA cs = {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
                         (LONG)dwStyle, lpWindowName, lpClassName, dwExStyle};
