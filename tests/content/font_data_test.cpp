@@ -123,7 +123,7 @@ TEST_F(FontDataTest, DrawsPrintableAsciiAndLeavesEveryOtherCellEmpty)
         int nInk = 0;
         for (int y = 0; y < CELL; ++y) {
             for (int x = 0; x < CELL; ++x) {
-                nInk += Alpha(c, x, y) > 8; // what survives the debug text's alpha test
+                nInk += Alpha(c, x, y) > ALPHA_REF; // what survives the debug text's alpha test
             }
         }
         if (c > 32 && c < 127) {
