@@ -172,7 +172,8 @@ public:
     CGraphicsDevice device;
 };
 
-void BM_GLFrameSubmit(benchmark::State& state)
+// bTimeRaster: whether waiting for the rasteriser counts towards the frame.
+void RunGLFrames(benchmark::State& state, bool bTimeRaster)
 {
     CBenchDevice bench(D3D9_BACKEND_OPENGL);
     if (!bench.bReady) {
@@ -183,28 +184,26 @@ void BM_GLFrameSubmit(benchmark::State& state)
     bench.WarmUp(frame);
     for (auto _ : state) {
         bench.RunFrame(frame);
-        state.PauseTiming();
+        if (!bTimeRaster) {
+            state.PauseTiming();
+        }
         D3D9_Finish(bench.device.GetD3DDevice());
-        state.ResumeTiming();
+        if (!bTimeRaster) {
+            state.ResumeTiming();
+        }
     }
     state.SetItemsProcessed(state.iterations() * QUADS);
+}
+
+void BM_GLFrameSubmit(benchmark::State& state)
+{
+    RunGLFrames(state, false);
 }
 BENCHMARK(BM_GLFrameSubmit)->Unit(benchmark::kMicrosecond);
 
 void BM_GLFrameComplete(benchmark::State& state)
 {
-    CBenchDevice bench(D3D9_BACKEND_OPENGL);
-    if (!bench.bReady) {
-        state.SkipWithError("no OpenGL 3.3 device");
-        return;
-    }
-    DenseFrame frame = BuildFrame();
-    bench.WarmUp(frame);
-    for (auto _ : state) {
-        bench.RunFrame(frame);
-        D3D9_Finish(bench.device.GetD3DDevice());
-    }
-    state.SetItemsProcessed(state.iterations() * QUADS);
+    RunGLFrames(state, true);
 }
 BENCHMARK(BM_GLFrameComplete)->Unit(benchmark::kMicrosecond);
 
