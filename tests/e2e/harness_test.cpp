@@ -17,7 +17,6 @@
 #include "platform/win32/debug_output.h"
 #include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
-#include "platform/win32/window.h"
 
 namespace {
 
@@ -101,11 +100,9 @@ TEST_P(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
     DSound_SelectOutput(DSOUND_OUTPUT_SDL);
     g_bQuitOnNoTask = 1;
     // Full screen asks for vertical sync as well, the way "-ff" does.
-    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, bFullScreen, bFullScreen, 201);
-    HWND hWnd = pFramework->pWindow->hWnd;
+    CFramework* pFramework = Harness_CreateFramework(bFullScreen, bFullScreen);
     auto tearDown = [&]() {
-        delete pFramework;
-        DestroyWindow(hWnd);
+        Harness_DeleteFramework(pFramework);
         Win32_ResetMessageQueue();
         Win32_SetMessageBoxesHeadless(false);
     };

@@ -366,7 +366,7 @@ TEST_F(FrameLoopTest, FailedPresentEndsTheLoopThenShowsItsBox)
 TEST(FrameworkLifetimeTest, ServicesComeAndGoWithTheFramework)
 {
     CHeadlessBackends backends;
-    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, FALSE, 201);
+    CFramework* pFramework = Harness_CreateFramework(FALSE, FALSE);
     ASSERT_NE(pFramework->pWindow, nullptr);
     HWND hWnd = pFramework->pWindow->hWnd;
     EXPECT_EQ(CGameWindow::s_pWindow, pFramework->pWindow);
@@ -377,11 +377,10 @@ TEST(FrameworkLifetimeTest, ServicesComeAndGoWithTheFramework)
     ASSERT_NE(pFramework->pScript, nullptr);
     EXPECT_EQ(pFramework->pScript->bInitialised, 1);
     EXPECT_EQ(backends.input.GetOpenCount(), 1);
-    delete pFramework;
+    Harness_DeleteFramework(pFramework);
     EXPECT_EQ(CGameWindow::s_pWindow, nullptr);
     EXPECT_EQ(D3D9Recording_GetDevice(), nullptr);
     EXPECT_EQ(backends.input.GetOpenCount(), 0);
-    DestroyWindow(hWnd);
 }
 
 LRESULT CALLBACK RefuseCreation(HWND, UINT uMsg, WPARAM, LPARAM)
@@ -398,7 +397,7 @@ TEST(FrameworkLifetimeTest, NoWindowMeansNoServices)
     wc.lpfnWndProc = RefuseCreation;
     wc.lpszClassName = "__cls_main";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, FALSE, 201);
+    CFramework* pFramework = Harness_CreateFramework(FALSE, FALSE);
     ASSERT_NE(pFramework->pWindow, nullptr);
     EXPECT_EQ(pFramework->pWindow->hWnd, nullptr);
     EXPECT_EQ(pFramework->pGraphics, nullptr);
@@ -408,7 +407,7 @@ TEST(FrameworkLifetimeTest, NoWindowMeansNoServices)
     EXPECT_EQ(pFramework->pDebugText, nullptr);
     EXPECT_EQ(pFramework->pMarkers, nullptr);
     EXPECT_EQ(D3D9Recording_GetDevice(), nullptr);
-    delete pFramework;
+    Harness_DeleteFramework(pFramework);
     EXPECT_EQ(CGameWindow::s_pWindow, nullptr);
 }
 
@@ -418,8 +417,7 @@ TEST(FrameworkLifetimeTest, FailedDeviceStillBuildsTheOtherServices)
 {
     CHeadlessBackends backends;
     D3D9Recording_GetOptions().nFailCreateDevice = 2;
-    CFramework* pFramework = new CFramework(nullptr, "VantorMain", 640, 480, FALSE, TRUE, 201);
-    HWND hWnd = pFramework->pWindow->hWnd;
+    CFramework* pFramework = Harness_CreateFramework(FALSE, TRUE);
     ASSERT_NE(pFramework->pGraphics, nullptr);
     EXPECT_EQ(pFramework->pGraphics->GetD3DDevice(), nullptr);
     EXPECT_NE(pFramework->pInput, nullptr);
@@ -432,8 +430,7 @@ TEST(FrameworkLifetimeTest, FailedDeviceStillBuildsTheOtherServices)
     EXPECT_EQ(vecBoxes[0].strCaption, "Fatal");
     MSG msg;
     EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
-    delete pFramework;
-    DestroyWindow(hWnd);
+    Harness_DeleteFramework(pFramework);
 }
 
 }  // namespace

@@ -19,6 +19,20 @@ const DWORD MAX_PASSES_PER_FRAME = 100000;
 
 }  // namespace
 
+CFramework* Harness_CreateFramework(BOOL bFullScreen, BOOL bSync)
+{
+    return new CFramework(nullptr, "VantorMain", 640, 480, bFullScreen, bSync, 201);
+}
+
+void Harness_DeleteFramework(CFramework* pFramework)
+{
+    HWND hWnd = pFramework != nullptr && pFramework->pWindow != nullptr ? pFramework->pWindow->hWnd : nullptr;
+    delete pFramework;
+    if (hWnd != nullptr) {
+        DestroyWindow(hWnd);
+    }
+}
+
 CHeadlessBackends::CHeadlessBackends(DWORD nStartMs, UINT nRefreshRate) : clock(nStartMs)
 {
     Clock_Set(&clock);
@@ -52,7 +66,7 @@ CHarness::CHarness(const HarnessOptions& options)
       bRenderSound(options.bRenderSound), bKeepSound(options.bKeepSound), nSoundMs(options.nStartMs),
       nSoundRemainder(0)
 {
-    pFramework = new CFramework(nullptr, "VantorMain", 640, 480, options.bFullScreen, options.bSync, 201);
+    pFramework = Harness_CreateFramework(options.bFullScreen, options.bSync);
     if (GetDevice() != nullptr) {
         GetDevice()->SetLogEnabled(options.bDeviceLog);
     }
@@ -66,13 +80,8 @@ CHarness::CHarness(const HarnessOptions& options)
 CHarness::~CHarness()
 {
     FinishLoop();
-    HWND hWnd = GetWindow();
     delete pRoot;
-    delete pFramework;
-    // The game leaves its window to the process; many harnesses in one process do not.
-    if (hWnd != nullptr) {
-        DestroyWindow(hWnd);
-    }
+    Harness_DeleteFramework(pFramework);
 }
 
 void CHarness::SetUpKeyboard()

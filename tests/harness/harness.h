@@ -45,6 +45,12 @@ private:
     CHeadlessBackends& operator=(const CHeadlessBackends&) = delete;
 };
 
+// The framework as the game's entry makes it (its title, client size and icon), and its
+// end: the game leaves its window to the process, but many frameworks in one process must
+// close theirs.
+CFramework* Harness_CreateFramework(BOOL bFullScreen, BOOL bSync);
+void Harness_DeleteFramework(CFramework* pFramework);
+
 class CHarness {
 public:
     explicit CHarness(const HarnessOptions& options = HarnessOptions());
