@@ -27,6 +27,15 @@ LRESULT QuietProc(HWND, UINT, WPARAM, LPARAM)
     return 0;
 }
 
+HWND CreateTestWindow(const char* pszClass, int nWidth, int nHeight, DWORD dwStyle)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = QuietProc;
+    wc.lpszClassName = pszClass;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, pszClass, "gl", dwStyle, 0, 0, nWidth, nHeight, nullptr, nullptr, nullptr, nullptr);
+}
+
 const UINT W = 640;
 const UINT H = 480;
 
@@ -34,12 +43,7 @@ class GLDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = QuietProc;
-        wc.lpszClassName = "__cls_gl_test";
-        RegisterClassA(&wc);
-        hWnd = CreateWindowExA(0, "__cls_gl_test", "gl", WS_POPUP | WS_VISIBLE, 0, 0, W, H, nullptr, nullptr, nullptr,
-                               nullptr);
+        hWnd = CreateTestWindow("__cls_gl_test", W, H, WS_POPUP | WS_VISIBLE);
         ASSERT_NE(hWnd, nullptr);
         D3D9_SetBackend(D3D9_BACKEND_OPENGL);
         pD3D = Direct3DCreate9(D3D_SDK_VERSION);
@@ -458,12 +462,7 @@ TEST_F(GLDeviceTest, PresentShowsTheBackBufferUprightInTheWindow)
 
 TEST(GLDeviceCreation, FullScreenScalesTheBackBufferWithItsAspectKept)
 {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = QuietProc;
-    wc.lpszClassName = "__cls_gl_full";
-    RegisterClassA(&wc);
-    HWND hWnd = CreateWindowExA(0, "__cls_gl_full", "gl", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr,
-                                nullptr, nullptr);
+    HWND hWnd = CreateTestWindow("__cls_gl_full", 400, 200, WS_POPUP | WS_VISIBLE);
     ASSERT_NE(hWnd, nullptr);
     D3D9_SetBackend(D3D9_BACKEND_OPENGL);
     IDirect3D9* pD3D = Direct3DCreate9(D3D_SDK_VERSION);
@@ -526,12 +525,7 @@ TEST(GLDeviceCreation, NeedsAWindowAndReportsVsyncItCannotKeep)
               D3DERR_INVALIDCALL);
     EXPECT_EQ(pDevice, nullptr);
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = QuietProc;
-    wc.lpszClassName = "__cls_gl_creation";
-    RegisterClassA(&wc);
-    HWND hWnd = CreateWindowExA(0, "__cls_gl_creation", "gl", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hWnd = CreateTestWindow("__cls_gl_creation", 320, 240, WS_POPUP);
     ASSERT_NE(hWnd, nullptr);
     ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice),
               D3D_OK);
