@@ -11,6 +11,7 @@
 #include "framework/phase_markers.h"
 #include "framework/script_host.h"
 #include "harness/harness.h"
+#include "harness/script_garbage.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
@@ -282,36 +283,17 @@ TEST_F(FrameLoopTest, FailedBeginSceneSkipsDrawingButPresents)
     EXPECT_TRUE(pHarness->IsRunning());
 }
 
-int g_nFinalised = 0;
-
-int CountFinalised(lua_State*)
-{
-    ++g_nFinalised;
-    return 0;
-}
-
-// Leaves one unreachable object with a finaliser in the script state.
-void MakeGarbage(lua_State* L)
-{
-    lua_newuserdata(L, 8);
-    lua_newtable(L);
-    lua_pushcfunction(L, CountFinalised);
-    lua_setfield(L, -2, "__gc");
-    lua_setmetatable(L, -2);
-    lua_pop(L, 1);
-}
-
 TEST_F(FrameLoopTest, EveryFrameCollectsScriptGarbageDrawnOrNot)
 {
     Start();
     lua_State* L = pHarness->pFramework->pScript->GetState();
-    g_nFinalised = 0;
-    MakeGarbage(L);
+    g_nScriptGarbageFreed = 0;
+    LeaveScriptGarbage(L);
     ASSERT_TRUE(pHarness->RunFrames(1));
-    EXPECT_EQ(g_nFinalised, 1);
-    MakeGarbage(L);
+    EXPECT_EQ(g_nScriptGarbageFreed, 1);
+    LeaveScriptGarbage(L);
     EXPECT_EQ(RunLate(17, 40, 1), std::vector<bool>{false});
-    EXPECT_EQ(g_nFinalised, 2);
+    EXPECT_EQ(g_nScriptGarbageFreed, 2);
 }
 
 TEST_F(FrameLoopTest, MessagesGoBeforeFramesOnePerPass)

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "harness/script_garbage.h"
 #include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 int g_nCalls = 0;
 double g_fLastArg = 0;
-int g_nFinalised = 0;
 
 int CountCalls(lua_State* L)
 {
@@ -24,18 +24,12 @@ int CountCalls(lua_State* L)
     return 1;
 }
 
-int Finalise(lua_State*)
-{
-    ++g_nFinalised;
-    return 0;
-}
-
 class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         g_nCalls = 0;
-        g_nFinalised = 0;
+        g_nScriptGarbageFreed = 0;
         DebugOutput_Clear();
         strDir = (std::filesystem::temp_directory_path() /
                   ("vantor_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
@@ -178,15 +172,10 @@ TEST_F(ScriptHostTest, MathRandomDrawsFromTheGameGenerator)
 
 TEST_F(ScriptHostTest, CollectFreesUnreachableObjects)
 {
-    lua_newuserdata(host.L, 8);
-    lua_newtable(host.L);
-    lua_pushcfunction(host.L, Finalise);
-    lua_setfield(host.L, -2, "__gc");
-    lua_setmetatable(host.L, -2);
-    lua_pop(host.L, 1);
-    EXPECT_EQ(g_nFinalised, 0);
+    LeaveScriptGarbage(host.L);
+    EXPECT_EQ(g_nScriptGarbageFreed, 0);
     host.Collect();
-    EXPECT_EQ(g_nFinalised, 1);
+    EXPECT_EQ(g_nScriptGarbageFreed, 1);
 }
 
 TEST_F(ScriptHostTest, CloseTwiceAndCallsAfterCloseAreHarmless)
