@@ -185,8 +185,7 @@ TEST_F(DdsTest, PremultipliedFormatsComeBackStraight)
 TEST_F(DdsTest, OddSizesArePaddedToPowersOfTwoWithTransparentBlack)
 {
     std::vector<BYTE> vecData(3 * 5 * 4, 0xFF);
-    Write(MakeDds(3, 5, DdsPixelFormat{DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-                  vecData));
+    Write(MakeDds(3, 5, DDS_ARGB, vecData));
     IDirect3DTexture9* pTexture = nullptr;
     D3DXIMAGE_INFO info = {};
     ASSERT_EQ(Load(&pTexture, &info), D3D_OK);
@@ -219,8 +218,7 @@ TEST_F(DdsTest, DxtWithAPartialBlockKeepsOnlyTheImage)
 
 TEST_F(DdsTest, MalformedFilesLeaveNoTextureAndSayWhy)
 {
-    const DdsPixelFormat ARGB = {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
-    std::vector<BYTE> vecGood = MakeDds(2, 2, ARGB, std::vector<BYTE>(16, 0xFF));
+    std::vector<BYTE> vecGood = MakeDds(2, 2, DDS_ARGB, std::vector<BYTE>(16, 0xFF));
     std::vector<BYTE> vecMagic = vecGood;
     vecMagic[0] = 'X';
     std::vector<BYTE> vecShortData(vecGood.begin(), vecGood.end() - 1);
@@ -235,18 +233,18 @@ TEST_F(DdsTest, MalformedFilesLeaveNoTextureAndSayWhy)
         {"empty", {}},
         {"wrong magic", vecMagic},
         {"header shorter than its size", vecShortHeader},
-        {"header size lies", MakeDds(2, 2, ARGB, std::vector<BYTE>(16, 0xFF), 120)},
+        {"header size lies", MakeDds(2, 2, DDS_ARGB, std::vector<BYTE>(16, 0xFF), 120)},
         {"pixel format size lies", vecPfSize},
-        {"width 0", MakeDds(0, 2, ARGB, std::vector<BYTE>(16, 0xFF))},
-        {"height above 8192", MakeDds(1, 8193, ARGB, std::vector<BYTE>(8193 * 4, 0xFF))},
+        {"width 0", MakeDds(0, 2, DDS_ARGB, std::vector<BYTE>(16, 0xFF))},
+        {"height above 8192", MakeDds(1, 8193, DDS_ARGB, std::vector<BYTE>(8193 * 4, 0xFF))},
         {"data one byte short", vecShortData},
         {"DXT data short", MakeDds(8, 4, DdsPixelFormat{DDPF_FOURCC, D3DFMT_DXT1, 0, {}}, std::vector<BYTE>(8))},
-        {"huge size, no data", MakeDds(8192, 8192, ARGB, {})},
+        {"huge size, no data", MakeDds(8192, 8192, DDS_ARGB, {})},
         {"unknown FourCC", MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}},
                                    std::vector<BYTE>(16))},
         {"unknown masks", MakeDds(2, 2, DdsPixelFormat{DDPF_RGB, 0, 32, {0xFF, 0xFF, 0xFF, 0}},
                                   std::vector<BYTE>(16))},
-        {"cube map", MakeDds(2, 2, ARGB, std::vector<BYTE>(16 * 6), 124, 0x200)},
+        {"cube map", MakeDds(2, 2, DDS_ARGB, std::vector<BYTE>(16 * 6), 124, 0x200)},
     };
     for (const Case& c : aCases) {
         Write(c.vecFile);
