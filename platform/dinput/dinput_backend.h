@@ -32,7 +32,8 @@ public:
     virtual void Close() = 0;
 
     virtual bool HasKeyboard() = 0;
-    // Fills 256 bytes; false while the program's window lacks the input focus.
+    // Fills 256 bytes. Focus is not its concern: a device set to the foreground level
+    // asks HasFocus and fails its reads on its own.
     virtual bool ReadKeyboard(BYTE* pKeys) = 0;
     virtual bool HasFocus() = 0;
 

@@ -110,9 +110,6 @@ bool CScriptedInput::ReadKeyboard(BYTE* pKeys)
         }
     }
     mapQueuedKeys.erase(mapQueuedKeys.begin(), itEnd);
-    if (!bFocused) {
-        return false;
-    }
     std::memcpy(pKeys, keys.abKeys, sizeof(keys.abKeys));
     return true;
 }

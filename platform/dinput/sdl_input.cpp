@@ -96,9 +96,6 @@ bool CSdlInput::HasKeyboard() { return true; }
 
 bool CSdlInput::ReadKeyboard(BYTE* pKeys)
 {
-    if (!DInput_HasFocus()) {
-        return false;
-    }
     DInput_GetKeyTable(pKeys);
     return true;
 }

@@ -173,6 +173,21 @@ TEST_F(DirectInputTest, ForegroundKeyboardFailsWithoutFocusAndLeavesTheBuffer)
     pKeyboard->Release();
 }
 
+// Focus matters only to the foreground level.
+TEST_F(DirectInputTest, BackgroundKeyboardReadsWithoutFocus)
+{
+    IDirectInputDevice8A* pKeyboard = CreateKeyboard();
+    ASSERT_NE(nullptr, pKeyboard);
+    ASSERT_EQ(DI_OK, pKeyboard->SetCooperativeLevel(nullptr, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND));
+    scripted.bFocused = false;
+    scripted.SetKey(DIK_Z, true);
+    BYTE abKeys[256] = {};
+    EXPECT_EQ(DI_OK, pKeyboard->Acquire());
+    EXPECT_EQ(DI_OK, pKeyboard->GetDeviceState(sizeof(abKeys), abKeys));
+    EXPECT_EQ(0x80, abKeys[DIK_Z]);
+    pKeyboard->Release();
+}
+
 TEST_F(DirectInputTest, StateReadsNeedTheFormatsSizeAndAnAcquiredDevice)
 {
     IDirectInputDevice8A* pKeyboard = nullptr;
