@@ -4,12 +4,9 @@
 
 #include <deque>
 
+#include "platform/dinput/dinput_events.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/window.h"
-#if __has_include("platform/dinput/dinput_events.h")
-#include "platform/dinput/dinput_events.h"
-#define VANTOR_HAVE_DINPUT_EVENTS 1
-#endif
 
 namespace {
 
@@ -170,9 +167,7 @@ void TranslateMouseEvent(const SDL_Event& event)
 
 void TranslateEvent(const SDL_Event& event)
 {
-#ifdef VANTOR_HAVE_DINPUT_EVENTS
     DInput_HandleSdlEvent(&event);
-#endif
     switch (event.type) {
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);
