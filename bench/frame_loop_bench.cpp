@@ -37,8 +37,8 @@ void BM_FrameLoopFrame(benchmark::State& state)
     }
     harness.clock.dwYieldStep = 0;
     for (auto _ : state) {
-        DWORD nPeriod = (g_nFrameCounter % 3 == 0) ? 16 : 17;
-        harness.clock.SetMilliseconds(harness.pFramework->loop.nBase + nPeriod);
+        // The longest period past the base: due, and on time, whichever period is next.
+        harness.clock.SetMilliseconds(harness.pFramework->loop.nBase + 17);
         if (!harness.RunFrames(1)) {
             state.SkipWithError("the loop ended");
             break;
