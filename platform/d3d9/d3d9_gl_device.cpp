@@ -695,34 +695,33 @@ bool CD3D9GLDevice::GetVertexLayout(UINT nStride, VertexLayout* pLayout) const
     return nOffset <= nStride;
 }
 
+namespace {
+
+// An attribute that the vertex format lacks reads as a constant instead.
+void SetOptionalAttribute(GLuint nLocation, int nOffset, GLint nSize, GLenum eType, GLboolean bNormalized,
+                          GLsizei nStride, GLintptr nBase, float fX, float fY, float fZ, float fW)
+{
+    if (nOffset >= 0) {
+        glEnableVertexAttribArray(nLocation);
+        glVertexAttribPointer(nLocation, nSize, eType, bNormalized, nStride, (const void*)(nBase + nOffset));
+    } else {
+        glDisableVertexAttribArray(nLocation);
+        glVertexAttrib4f(nLocation, fX, fY, fZ, fW);
+    }
+}
+
+}  // namespace
+
 void CD3D9GLDevice::SetVertexPointers(const VertexLayout& layout, GLintptr nBase)
 {
     GLsizei nStride = (GLsizei)layout.nStride;
     glVertexAttribPointer(D3D9GL_ATTRIB_POSITION, 4, GL_FLOAT, GL_FALSE, nStride, (const void*)nBase);
-    if (layout.nDiffuse >= 0) {
-        glEnableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
-        glVertexAttribPointer(D3D9GL_ATTRIB_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, nStride,
-                              (const void*)(nBase + layout.nDiffuse));
-    } else {
-        glDisableVertexAttribArray(D3D9GL_ATTRIB_DIFFUSE);
-        glVertexAttrib4f(D3D9GL_ATTRIB_DIFFUSE, 1.0f, 1.0f, 1.0f, 1.0f);
-    }
-    if (layout.nSpecular >= 0) {
-        glEnableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
-        glVertexAttribPointer(D3D9GL_ATTRIB_SPECULAR, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, nStride,
-                              (const void*)(nBase + layout.nSpecular));
-    } else {
-        glDisableVertexAttribArray(D3D9GL_ATTRIB_SPECULAR);
-        glVertexAttrib4f(D3D9GL_ATTRIB_SPECULAR, 0.0f, 0.0f, 0.0f, 0.0f);
-    }
-    if (layout.nTexCoord >= 0) {
-        glEnableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
-        glVertexAttribPointer(D3D9GL_ATTRIB_TEXCOORD, layout.nTexCoordFloats, GL_FLOAT, GL_FALSE, nStride,
-                              (const void*)(nBase + layout.nTexCoord));
-    } else {
-        glDisableVertexAttribArray(D3D9GL_ATTRIB_TEXCOORD);
-        glVertexAttrib4f(D3D9GL_ATTRIB_TEXCOORD, 0.0f, 0.0f, 0.0f, 1.0f);
-    }
+    SetOptionalAttribute(D3D9GL_ATTRIB_DIFFUSE, layout.nDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, nStride, nBase,
+                         1.0f, 1.0f, 1.0f, 1.0f);
+    SetOptionalAttribute(D3D9GL_ATTRIB_SPECULAR, layout.nSpecular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, nStride, nBase,
+                         0.0f, 0.0f, 0.0f, 0.0f);
+    SetOptionalAttribute(D3D9GL_ATTRIB_TEXCOORD, layout.nTexCoord, layout.nTexCoordFloats, GL_FLOAT, GL_FALSE, nStride,
+                         nBase, 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 GLintptr CD3D9GLDevice::Stream(StreamBuffer* pStream, GLenum eTarget, const void* pData, size_t nBytes)
