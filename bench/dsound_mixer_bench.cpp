@@ -47,7 +47,7 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         return;
     }
     DSound_SetWideMixing(state.range(0) == 1);
-    DSound_UseOfflineOutput();
+    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
     IDirectSound8* pDS = nullptr;
     if (FAILED(DirectSoundCreate8(nullptr, &pDS, nullptr))) {
         state.SkipWithError("no offline device");

@@ -29,11 +29,6 @@ DSoundOutputKind DSound_GetOutput()
     return g_eOutput;
 }
 
-void DSound_UseOfflineOutput()
-{
-    g_eOutput = DSOUND_OUTPUT_OFFLINE;
-}
-
 DWORD DSound_RenderOffline(DWORD nFrames, int16_t* pOut)
 {
     return CDirectSound8::RenderOffline(nFrames, pOut);

@@ -20,7 +20,6 @@ enum DSoundOutputKind {
 // Takes effect for devices created afterwards.
 void DSound_SelectOutput(DSoundOutputKind eKind);
 DSoundOutputKind DSound_GetOutput();
-void DSound_UseOfflineOutput();
 
 // Advances the newest live offline device by nFrames, writing interleaved stereo int16
 // frames to pOut when it is not NULL. Returns the frames rendered: 0 without such a device.

@@ -41,7 +41,7 @@ CHeadlessBackends::CHeadlessBackends(DWORD nStartMs, UINT nRefreshRate) : clock(
     D3D9Recording_GetOptions().displayMode.RefreshRate = nRefreshRate;
     D3D9_SetPresentFault(0);
     DInput_UseScriptedBackend(&input);
-    DSound_UseOfflineOutput();
+    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
     Win32_ResetMessageQueue();
     Win32_ResetWindowClasses();
     DebugOutput_Clear();

@@ -246,7 +246,7 @@ TEST(DSoundDevice, NoOutputMeansNoDevice)
 // stay safe to use and to release, and be silent.
 TEST(DSoundDevice, BuffersOutliveTheDevice)
 {
-    DSound_UseOfflineOutput();
+    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
     for (int nRound = 0; nRound < 3; ++nRound) {
         IDirectSound8* pDS = nullptr;
         ASSERT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DS_OK);
@@ -279,7 +279,7 @@ TEST(DSoundDevice, BuffersOutliveTheDevice)
 // With several offline devices alive, the newest one is rendered.
 TEST(DSoundDevice, RenderOfflineDrivesTheNewestDevice)
 {
-    DSound_UseOfflineOutput();
+    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
     IDirectSound8* pOld = nullptr;
     IDirectSound8* pNew = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &pOld, nullptr), DS_OK);

@@ -34,7 +34,7 @@ class DSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_UseOfflineOutput();
+        DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
         ASSERT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DS_OK);
         ASSERT_EQ(pDS->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
     }
