@@ -17,17 +17,13 @@
 #include "platform/d3d9/d3d9_recording.h"
 #include "platform/win32/window.h"
 #include "tests/platform/d3d9_dds_file.h"
+#include "tests/platform/test_window.h"
 
 namespace {
 
 const int QUADS = 5000;
 const int BATCHES = 20;
 const int TEXTURES = 4;
-
-LRESULT BenchProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
-}
 
 // A 64x64 A8R8G8B8 picture with a transparent border, as sprite sheets have.
 std::string WriteSpriteSheet(int nIndex)
@@ -114,12 +110,7 @@ public:
     {
         D3D9_SetBackend(eBackend);
         D3D9Recording_Reset();
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = BenchProc;
-        wc.lpszClassName = "__cls_bench";
-        RegisterClassA(&wc);
-        hWnd = CreateWindowExA(0, "__cls_bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+        hWnd = CreateTestWindow("__cls_bench", 640, 480);
         GraphicsDeviceParams params = {hWnd, nullptr, 640, 480, 0, 0, 256};
         bReady = hWnd && device.Create(&params);
         if (!bReady) {

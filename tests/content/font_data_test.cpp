@@ -10,6 +10,7 @@
 #include "platform/d3d9/d3d9_recording.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/window.h"
+#include "tests/platform/test_window.h"
 
 namespace {
 
@@ -211,23 +212,13 @@ TEST_F(FontDataTest, GlyphsShareOneBaseline)
     EXPECT_GT(lowest('g'), nBase);
 }
 
-LRESULT QuietProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
-}
-
 // The same font drawn by the OpenGL device the way the debug text draws it, to show that the
 // screen picks up exactly the texels the checks above expect.
 class FontOnScreenTest : public FontDataTest {
 protected:
     void SetUp() override
     {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = QuietProc;
-        wc.lpszClassName = "__cls_font_test";
-        RegisterClassA(&wc);
-        hWnd = CreateWindowExA(0, "__cls_font_test", "font", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
-                               nullptr, nullptr);
+        hWnd = CreateTestWindow("__cls_font_test", 640, 480);
         ASSERT_NE(hWnd, nullptr);
         D3D9_SetBackend(D3D9_BACKEND_OPENGL);
         CreateDevice(hWnd);

@@ -7,6 +7,7 @@
 #include "platform/d3d9/d3d9_backbuffer.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/window.h"
+#include "tests/platform/test_window.h"
 
 namespace {
 
@@ -21,20 +22,6 @@ struct GlyphVertex {
     DWORD diffuse;
     float u, v;
 };
-
-LRESULT QuietProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
-}
-
-HWND CreateTestWindow(const char* pszClass, int nWidth, int nHeight, DWORD dwStyle)
-{
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = QuietProc;
-    wc.lpszClassName = pszClass;
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, pszClass, "gl", dwStyle, 0, 0, nWidth, nHeight, nullptr, nullptr, nullptr, nullptr);
-}
 
 const UINT W = 640;
 const UINT H = 480;
