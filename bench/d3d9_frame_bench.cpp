@@ -32,8 +32,8 @@ std::string WriteSpriteSheet(int nIndex)
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             bool bInside = x > 4 && x < 59 && y > 4 && y < 59;
-            vecTexels.push_back(bInside ? 0xFF000000u | (DWORD)(x * 4 << 16) | (DWORD)(y * 4 << 8) | (DWORD)(nIndex * 60)
-                                        : 0u);
+            vecTexels.push_back(
+                bInside ? 0xFF000000u | (DWORD)(x * 4 << 16) | (DWORD)(y * 4 << 8) | (DWORD)(nIndex * 60) : 0u);
         }
     }
     std::string strPath = "/tmp/vantor_bench_sheet_" + std::to_string(nIndex) + ".dds";
@@ -70,9 +70,9 @@ DenseFrame BuildFrame()
                                   {D3DRS_ALPHATESTENABLE, TRUE},
                                   {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
                                   {D3DRS_ALPHAREF, 8}};
-        states.vecStageStates = {{0, D3DTSS_COLOROP, D3DTOP_MODULATE},  {0, D3DTSS_COLORARG1, D3DTA_CURRENT},
-                                 {0, D3DTSS_COLORARG2, D3DTA_TEXTURE},  {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-                                 {1, D3DTSS_COLOROP, D3DTOP_ADD},       {1, D3DTSS_COLORARG2, D3DTA_SPECULAR},
+        states.vecStageStates = {{0, D3DTSS_COLOROP, D3DTOP_MODULATE},   {0, D3DTSS_COLORARG1, D3DTA_CURRENT},
+                                 {0, D3DTSS_COLORARG2, D3DTA_TEXTURE},   {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+                                 {1, D3DTSS_COLOROP, D3DTOP_ADD},        {1, D3DTSS_COLORARG2, D3DTA_SPECULAR},
                                  {1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1}, {2, D3DTSS_COLOROP, D3DTOP_DISABLE}};
         states.vecSamplerStates = {{0, D3DSAMP_MINFILTER, D3DTEXF_NONE}, {0, D3DSAMP_MAGFILTER, D3DTEXF_POINT}};
         frame.vecStates.push_back(states);
@@ -117,8 +117,8 @@ public:
             return;
         }
         for (int i = 0; i < TEXTURES; ++i) {
-            device.GetTextureTable()->Load(WriteSpriteSheet(i).c_str(), 0xFFFFFFFF, 0xFFFFFFFF, 1, 0,
-                                           D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 1, 1, 0, nullptr, nullptr, 32 + i);
+            device.GetTextureTable()->Load(WriteSpriteSheet(i).c_str(), 0xFFFFFFFF, 0xFFFFFFFF, 1, 0, D3DFMT_UNKNOWN,
+                                           D3DPOOL_MANAGED, 1, 1, 0, nullptr, nullptr, 32 + i);
         }
         device.SetFVF(FVF_SCREENVERTEX);
         device.SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -186,16 +186,10 @@ void RunGLFrames(benchmark::State& state, bool bTimeRaster)
     state.SetItemsProcessed(state.iterations() * QUADS);
 }
 
-void BM_GLFrameSubmit(benchmark::State& state)
-{
-    RunGLFrames(state, false);
-}
+void BM_GLFrameSubmit(benchmark::State& state) { RunGLFrames(state, false); }
 BENCHMARK(BM_GLFrameSubmit)->Unit(benchmark::kMicrosecond);
 
-void BM_GLFrameComplete(benchmark::State& state)
-{
-    RunGLFrames(state, true);
-}
+void BM_GLFrameComplete(benchmark::State& state) { RunGLFrames(state, true); }
 BENCHMARK(BM_GLFrameComplete)->Unit(benchmark::kMicrosecond);
 
 void BM_RecordingFrame(benchmark::State& state)
@@ -217,4 +211,4 @@ void BM_RecordingFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RecordingFrame)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -25,8 +25,9 @@ IDirectSoundBuffer* CreateNoise(IDirectSound8* pDS, WAVEFORMATEX wfx, DWORD dwBy
     desc.dwBufferBytes = dwBytes;
     desc.lpwfxFormat = &wfx;
     IDirectSoundBuffer* pBuffer = nullptr;
-    if (FAILED(pDS->CreateSoundBuffer(&desc, &pBuffer, nullptr)))
+    if (FAILED(pDS->CreateSoundBuffer(&desc, &pBuffer, nullptr))) {
         return nullptr;
+    }
     LPVOID p1 = nullptr;
     DWORD n1 = 0;
     pBuffer->Lock(0, dwBytes, &p1, &n1, nullptr, nullptr, 0);
@@ -53,8 +54,8 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         state.SkipWithError("no offline device");
         return;
     }
-    const DWORD FLAGS = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY |
-                        DSBCAPS_LOCDEFER;
+    const DWORD FLAGS =
+        DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_LOCDEFER;
     const DWORD aRates[] = {11025, 22050, 32000, 44100, 48000};
     std::vector<IDirectSoundBuffer*> aAll;
     std::vector<IDirectSoundBuffer*> aEffects;
@@ -69,8 +70,9 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         IDirectSoundBuffer* pVoice = nullptr;
         pDS->DuplicateSoundBuffer(pSound, &pVoice);
         pVoice->SetVolume(-1051);
-        if (nChannels == 1)
+        if (nChannels == 1) {
             pVoice->SetPan((i % 9) * 2000 - 8000);
+        }
         // Pitches of a few hundred cents either way, as the engine gives them.
         pVoice->SetFrequency(static_cast<DWORD>(nRate * std::pow(2.0, ((i % 11) - 5) * 50 / 1200.0)));
         aAll.push_back(pSound);
@@ -78,7 +80,8 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         aEffects.push_back(pVoice);
     }
     for (int i = 0; i < STREAMS; ++i) {
-        IDirectSoundBuffer* pRing = CreateNoise(pDS, DSound_MakePcmFormat(2, 16, 44100), STREAM_BYTES, FLAGS | DSBCAPS_GETCURRENTPOSITION2);
+        IDirectSoundBuffer* pRing =
+            CreateNoise(pDS, DSound_MakePcmFormat(2, 16, 44100), STREAM_BYTES, FLAGS | DSBCAPS_GETCURRENTPOSITION2);
         IDirectSoundBuffer* pVoice = nullptr;
         pDS->DuplicateSoundBuffer(pRing, &pVoice);
         pVoice->SetVolume(0);
@@ -100,11 +103,13 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
     }
     DWORD dwStatus = 0;
     aEffects.back()->GetStatus(&dwStatus);
-    if (!(dwStatus & DSBSTATUS_PLAYING))
+    if (!(dwStatus & DSBSTATUS_PLAYING)) {
         state.SkipWithError("an effect voice ended inside the measured second");
+    }
     state.counters["voices"] = EFFECT_VOICES + STREAMS;
-    for (IDirectSoundBuffer* pBuffer : aAll)
+    for (IDirectSoundBuffer* pBuffer : aAll) {
         pBuffer->Release();
+    }
     pDS->Release();
     DSound_SetWideMixing(true);
 }

@@ -59,4 +59,4 @@ void BM_ScriptCollect(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptCollect);
 
-}  // namespace
+} // namespace

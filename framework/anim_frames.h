@@ -83,19 +83,19 @@ extern const AnimFrameRecord ANIM_BROM_UPLEFT;
 extern const AnimFrameRecord EFFECT_ANIM_TABLE[EFFECT_ANIM_COUNT];
 
 enum {
-    EFFECT_ANIM_FULL = 0,            // 0-10, 4 steps each, then 11
-    EFFECT_ANIM_FULL_END = 11,       // "Particle_3", held
-    EFFECT_ANIM_PARTICLE_1_1 = 12,   // 12-16: the five particles, held
-    EFFECT_ANIM_SWEAT = 17,          // 17-24, a cycle
-    EFFECT_ANIM_DAMAGE_R = 25,       // 25-28, a cycle
-    EFFECT_ANIM_DAMAGE_L = 29,       // 29-32, a cycle
-    EFFECT_ANIM_EXPLOSION = 33,      // held
-    EFFECT_ANIM_SPARK_GROW = 34,     // 34-36, the last held
-    EFFECT_ANIM_SPARK_SHRINK = 37,   // 37-39, the last held
+    EFFECT_ANIM_FULL = 0,          // 0-10, 4 steps each, then 11
+    EFFECT_ANIM_FULL_END = 11,     // "Particle_3", held
+    EFFECT_ANIM_PARTICLE_1_1 = 12, // 12-16: the five particles, held
+    EFFECT_ANIM_SWEAT = 17,        // 17-24, a cycle
+    EFFECT_ANIM_DAMAGE_R = 25,     // 25-28, a cycle
+    EFFECT_ANIM_DAMAGE_L = 29,     // 29-32, a cycle
+    EFFECT_ANIM_EXPLOSION = 33,    // held
+    EFFECT_ANIM_SPARK_GROW = 34,   // 34-36, the last held
+    EFFECT_ANIM_SPARK_SHRINK = 37, // 37-39, the last held
     EFFECT_ANIM_PLAYERBOMB1 = 40,
     EFFECT_ANIM_PLAYERBOMB2 = 41,
     EFFECT_ANIM_FRAMEBG_R_FACE3 = 42,
-    EFFECT_ANIM_PLAYERLASER = 43,    // 43-46, a cycle
+    EFFECT_ANIM_PLAYERLASER = 43, // 43-46, a cycle
     EFFECT_ANIM_RING_1 = 47,
     EFFECT_ANIM_RING_2 = 48,
     EFFECT_ANIM_BARRIER = 49,

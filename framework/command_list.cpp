@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-CCommandList::~CCommandList()
-{
-    Clear();
-}
+CCommandList::~CCommandList() { Clear(); }
 
-void CCommandList::Add(const CRenderCommand& command)
-{
-    vecCommands.push_back(command.Clone());
-}
+void CCommandList::Add(const CRenderCommand& command) { vecCommands.push_back(command.Clone()); }
 
 void CCommandList::Execute(CGraphicsDevice* pDevice)
 {

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-static inline LONGLONG Dot(LONGLONG ax, LONGLONG ay, LONGLONG bx, LONGLONG by)
-{
-    return ax * bx + ay * by;
-}
+static inline LONGLONG Dot(LONGLONG ax, LONGLONG ay, LONGLONG bx, LONGLONG by) { return ax * bx + ay * by; }
 
 // Which side of the line a-b the point p lies on: positive, negative or 0 on the line.
 static inline LONGLONG Side(const POINT& a, const POINT& b, const POINT& p)
@@ -16,10 +13,7 @@ static inline LONGLONG Side(const POINT& a, const POINT& b, const POINT& p)
 }
 
 // Compares signs rather than multiplying, so two large side values cannot overflow.
-static inline bool StrictlyOpposite(LONGLONG s1, LONGLONG s2)
-{
-    return (s1 < 0 && s2 > 0) || (s1 > 0 && s2 < 0);
-}
+static inline bool StrictlyOpposite(LONGLONG s1, LONGLONG s2) { return (s1 < 0 && s2 > 0) || (s1 > 0 && s2 < 0); }
 
 float GetDistanceI(const POINT& a, const POINT& b)
 {
@@ -58,8 +52,7 @@ float GetPointSegmentDistance(const POINT& p, const POINT& a, const POINT& b, bo
 
 float GetSegmentDistance(const POINT& p0, const POINT& p1, const POINT& q0, const POINT& q1)
 {
-    if (StrictlyOpposite(Side(q0, q1, p0), Side(q0, q1, p1)) &&
-        StrictlyOpposite(Side(p0, p1, q0), Side(p0, p1, q1))) {
+    if (StrictlyOpposite(Side(q0, q1, p0), Side(q0, q1, p1)) && StrictlyOpposite(Side(p0, p1, q0), Side(p0, p1, q1))) {
         return 0.0f;
     }
 
@@ -75,8 +68,7 @@ float GetSegmentDistance(const POINT& p0, const POINT& p1, const POINT& q0, cons
         }
     }
 
-    const float afEnds[4] = {GetDistanceI(q0, p0), GetDistanceI(q1, p0), GetDistanceI(q0, p1),
-                             GetDistanceI(q1, p1)};
+    const float afEnds[4] = {GetDistanceI(q0, p0), GetDistanceI(q1, p0), GetDistanceI(q0, p1), GetDistanceI(q1, p1)};
     for (float f : afEnds) {
         if (f < d) {
             d = f;

@@ -40,12 +40,12 @@ const DWORD COLOR_WHITE = 0xFFFFFFFF;
 const DWORD COLOR_PROC_END = 0xFF808080;
 const DWORD COLOR_OS = 0xFF000000;
 
-}  // namespace
+} // namespace
 
 CFramework::CFramework(HINSTANCE hInstance, const char* pszTitle, int nWidth, int nHeight, BOOL bFullScreenIn,
                        BOOL bSyncIn, WORD nIconId)
-    : pWindow(nullptr), bFullScreen(bFullScreenIn ? 1 : 0), bSync(bSyncIn ? 1 : 0), pGraphics(nullptr),
-      pInput(nullptr), pSound(nullptr), pScript(nullptr), pDebugText(nullptr), pMarkers(nullptr), loop()
+    : pWindow(nullptr), bFullScreen(bFullScreenIn ? 1 : 0), bSync(bSyncIn ? 1 : 0), pGraphics(nullptr), pInput(nullptr),
+      pSound(nullptr), pScript(nullptr), pDebugText(nullptr), pMarkers(nullptr), loop()
 {
     // Fatal boxes from here on are real ones wherever a display can show them.
     Win32_InstallMessageBoxPresenter();
@@ -111,8 +111,7 @@ CFramework::~CFramework()
 void CFramework::Run(CRootTask* pRoot)
 {
     BeginLoop();
-    while (RunPass(pRoot)) {
-    }
+    while (RunPass(pRoot)) {}
     EndLoop();
 }
 

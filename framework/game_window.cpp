@@ -8,7 +8,7 @@ const char* const MAIN_CLASS_NAME = "__cls_main";
 // Visible, caption, system menu and minimise box: no sizing frame, no maximise box.
 const DWORD MAIN_WINDOW_STYLE = WS_VISIBLE | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-}  // namespace
+} // namespace
 
 CGameWindow* CGameWindow::s_pWindow = nullptr;
 

@@ -9,19 +9,16 @@
 #include "platform/win32/messages.h"
 
 CGraphicsDevice::CGraphicsDevice()
-    : bCreated(0), pD3D(nullptr), pDevice(nullptr), pTextureTable(nullptr), pAuxTable(nullptr),
-      pAuxPairTable(nullptr), pStateCache(nullptr), pCommandList(nullptr), bClearTarget(1), bClearZ(1),
-      bClearStencil(0), nClearColor(0xFF000000), fClearZ(1.0f), nClearStencil(0)
+    : bCreated(0), pD3D(nullptr), pDevice(nullptr), pTextureTable(nullptr), pAuxTable(nullptr), pAuxPairTable(nullptr),
+      pStateCache(nullptr), pCommandList(nullptr), bClearTarget(1), bClearZ(1), bClearStencil(0),
+      nClearColor(0xFF000000), fClearZ(1.0f), nClearStencil(0)
 {
     std::memset(&params, 0, sizeof(params));
     std::memset(&pp, 0, sizeof(pp));
     std::memset(&caps, 0, sizeof(caps));
 }
 
-CGraphicsDevice::~CGraphicsDevice()
-{
-    Release();
-}
+CGraphicsDevice::~CGraphicsDevice() { Release(); }
 
 bool CGraphicsDevice::Create(GraphicsDeviceParams* pParams)
 {
@@ -70,8 +67,8 @@ bool CGraphicsDevice::Create(GraphicsDeviceParams* pParams)
                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice);
     if (FAILED(hr)) {
         pDevice = nullptr;
-        hr = pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, pParams->hWnd,
-                                D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &pDevice);
+        hr = pD3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, pParams->hWnd, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                &pp, &pDevice);
     }
     if (FAILED(hr)) {
         pDevice = nullptr;
@@ -129,11 +126,11 @@ void CGraphicsDevice::Release()
 }
 
 // Every wrapper refuses to run on a device that was never created, rather than crash.
-#define REQUIRE_DEVICE()                \
-    do {                                \
-        if (!bCreated) {                \
-            return D3DERR_INVALIDCALL;  \
-        }                               \
+#define REQUIRE_DEVICE()                                                                                               \
+    do {                                                                                                               \
+        if (!bCreated) {                                                                                               \
+            return D3DERR_INVALIDCALL;                                                                                 \
+        }                                                                                                              \
     } while (0)
 
 HRESULT CGraphicsDevice::Present()

@@ -14,7 +14,7 @@ class CCommandList;
 struct GraphicsDeviceParams {
     HWND hWnd;
     HINSTANCE hInstance;
-    DWORD nWidth;  // back buffer in full screen
+    DWORD nWidth; // back buffer in full screen
     DWORD nHeight;
     LONG bFullScreen;
     LONG bSync; // in and out: Create clears it when the display does not run at 60 Hz

@@ -4,10 +4,7 @@
 
 #include "platform/win32/clock.h"
 
-CPhaseMarkers::CPhaseMarkers()
-{
-    QueryPerformanceFrequency(&nFrequency);
-}
+CPhaseMarkers::CPhaseMarkers() { QueryPerformanceFrequency(&nFrequency); }
 
 void CPhaseMarkers::Add(DWORD nColor, const char* pszLabel)
 {
@@ -21,7 +18,4 @@ void CPhaseMarkers::Add(DWORD nColor, const char* pszLabel)
     vecMarkers.push_back(record);
 }
 
-void CPhaseMarkers::Clear()
-{
-    vecMarkers.clear();
-}
+void CPhaseMarkers::Clear() { vecMarkers.clear(); }

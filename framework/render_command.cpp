@@ -23,15 +23,9 @@ LONG GetPrimitiveCount(D3DPRIMITIVETYPE nPrimType, DWORD nCount)
     }
 }
 
-HRESULT CSetVertexShaderCommand::Execute(CGraphicsDevice* pDevice)
-{
-    return pDevice->SetVertexShader(pShader);
-}
+HRESULT CSetVertexShaderCommand::Execute(CGraphicsDevice* pDevice) { return pDevice->SetVertexShader(pShader); }
 
-HRESULT CSetFvfCommand::Execute(CGraphicsDevice* pDevice)
-{
-    return pDevice->SetFVF(nFVF);
-}
+HRESULT CSetFvfCommand::Execute(CGraphicsDevice* pDevice) { return pDevice->SetFVF(nFVF); }
 
 HRESULT CTextureListCommand::Execute(CGraphicsDevice* pDevice)
 {

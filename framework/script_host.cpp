@@ -128,20 +128,17 @@ int LoadSourceFile(lua_State* L, const char* pszPath)
 void ReportScriptError(lua_State* L, const char* pszPath)
 {
     const char* pszMessage = lua_tostring(L, -1);
-    std::string strLine = std::string("CScriptHost::RunFile(") + pszPath + "): " +
-                          (pszMessage != nullptr ? pszMessage : "(error object is not a string)") + "\n";
+    std::string strLine = std::string("CScriptHost::RunFile(") + pszPath +
+                          "): " + (pszMessage != nullptr ? pszMessage : "(error object is not a string)") + "\n";
     OutputDebugStringA(strLine.c_str());
     lua_pop(L, 1);
 }
 
-}  // namespace
+} // namespace
 
 CScriptHost::CScriptHost() : bInitialised(0), L(nullptr) {}
 
-CScriptHost::~CScriptHost()
-{
-    Close();
-}
+CScriptHost::~CScriptHost() { Close(); }
 
 bool CScriptHost::Init()
 {
@@ -166,10 +163,7 @@ bool CScriptHost::Init()
     return true;
 }
 
-lua_State* CScriptHost::GetState()
-{
-    return L;
-}
+lua_State* CScriptHost::GetState() { return L; }
 
 void CScriptHost::Register(const char* pszName, lua_CFunction pFunction)
 {

@@ -28,7 +28,4 @@ float Sin16(WORD nAngle)
     return (nQuadrant & 2) ? -fValue : fValue;
 }
 
-float Cos16(WORD nAngle)
-{
-    return Sin16((WORD)(nAngle + 16384));
-}
+float Cos16(WORD nAngle) { return Sin16((WORD)(nAngle + 16384)); }

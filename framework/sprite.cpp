@@ -60,8 +60,8 @@ static void FillQuad(const float afX[4], const float afY[4], float fZ, float fRh
     }
 }
 
-void MakeQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, float fZ, float fRhw, DWORD nDiffuse,
-              DWORD nSpecular, const SpriteRecord* pSprite, ScreenVertex* pOut)
+void MakeQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, float fZ, float fRhw, DWORD nDiffuse, DWORD nSpecular,
+              const SpriteRecord* pSprite, ScreenVertex* pOut)
 {
     float x0 = Trunc32(pos.x - size.x * 0.5f) - 0.5f;
     float y0 = Trunc32(pos.y - size.y * 0.5f) - 0.5f;
@@ -72,8 +72,8 @@ void MakeQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, float fZ, float f
     FillQuad(afX, afY, fZ, fRhw, nDiffuse, nSpecular, pSprite, pOut);
 }
 
-void MakeRotatedQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, WORD nAngle, float fZ, float fRhw,
-                     DWORD nDiffuse, DWORD nSpecular, const SpriteRecord* pSprite, ScreenVertex* pOut)
+void MakeRotatedQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, WORD nAngle, float fZ, float fRhw, DWORD nDiffuse,
+                     DWORD nSpecular, const SpriteRecord* pSprite, ScreenVertex* pOut)
 {
     float hw = size.x * 0.5f;
     float hh = size.y * 0.5f;

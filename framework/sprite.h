@@ -37,10 +37,10 @@ void GetSpriteUV(const SpriteRecord* pSprite, D3DXVECTOR2* pUV0, D3DXVECTOR2* pU
 void GetGlyphUV(char ch, D3DXVECTOR2* pUV0, D3DXVECTOR2* pUV1);
 
 // Each builder writes four vertices to pOut.
-void MakeQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, float fZ, float fRhw, DWORD nDiffuse,
-              DWORD nSpecular, const SpriteRecord* pSprite, ScreenVertex* pOut);
-void MakeRotatedQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, WORD nAngle, float fZ, float fRhw,
-                     DWORD nDiffuse, DWORD nSpecular, const SpriteRecord* pSprite, ScreenVertex* pOut);
+void MakeQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, float fZ, float fRhw, DWORD nDiffuse, DWORD nSpecular,
+              const SpriteRecord* pSprite, ScreenVertex* pOut);
+void MakeRotatedQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, WORD nAngle, float fZ, float fRhw, DWORD nDiffuse,
+                     DWORD nSpecular, const SpriteRecord* pSprite, ScreenVertex* pOut);
 void MakeAnimQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, float fZ, float fRhw, DWORD nDiffuse,
                   DWORD nSpecular, const AnimCursor* pCursor, ScreenVertex* pOut);
 void MakeRotatedAnimQuad(const D3DXVECTOR2& pos, const D3DXVECTOR2& size, WORD nAngle, float fZ, float fRhw,

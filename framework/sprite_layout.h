@@ -116,100 +116,47 @@ inline constexpr SpriteCell LAYOUT_PLAYERBOMB[] = {
 // data/enemy_00.dds (slot 37). Enemy01 is drawn from slot 36, which nothing loads; its
 // cell keeps the picture with the other small enemies.
 inline constexpr SpriteCell LAYOUT_ENEMY_00[] = {
-    {"Apollo1_0", 0, 0, 48, 48},
-    {"Pocky1_0", 48, 0, 48, 48},
-    {"Printer1_0", 96, 0, 48, 48},
-    {"Book1_0", 144, 0, 48, 48},
-    {"Book2_0", 192, 0, 48, 48},
-    {"Enemy01", 240, 0, 48, 48},
-    {"JerryBeans1_0", 0, 48, 48, 48},
-    {"JerryBeans1_1", 48, 48, 48, 48},
-    {"JerryBeans1_2", 96, 48, 48, 48},
-    {"JerryBeans1_3", 144, 48, 48, 48},
-    {"JerryBeans1_4", 192, 48, 48, 48},
-    {"JerryBeans1_5", 240, 48, 48, 48},
-    {"Kuma1_0", 0, 96, 64, 64},
-    {"Kuma2_0", 64, 96, 64, 64},
-    {"Pashel1_0", 128, 96, 64, 64},
-    {"Gorim0", 192, 96, 64, 64},
-    {"Gorim1", 256, 96, 64, 64},
-    {"Gorim2", 320, 96, 64, 64},
-    {"Gorim3", 384, 96, 64, 64},
-    {"Gorim4", 448, 96, 64, 64},
-    {"Gorim5", 0, 160, 64, 64},
-    {"Gorim6", 64, 160, 64, 64},
-    {"Gorim7", 128, 160, 64, 64},
-    {"Tovek_L", 0, 224, 128, 96},
+    {"Apollo1_0", 0, 0, 48, 48},        {"Pocky1_0", 48, 0, 48, 48},        {"Printer1_0", 96, 0, 48, 48},
+    {"Book1_0", 144, 0, 48, 48},        {"Book2_0", 192, 0, 48, 48},        {"Enemy01", 240, 0, 48, 48},
+    {"JerryBeans1_0", 0, 48, 48, 48},   {"JerryBeans1_1", 48, 48, 48, 48},  {"JerryBeans1_2", 96, 48, 48, 48},
+    {"JerryBeans1_3", 144, 48, 48, 48}, {"JerryBeans1_4", 192, 48, 48, 48}, {"JerryBeans1_5", 240, 48, 48, 48},
+    {"Kuma1_0", 0, 96, 64, 64},         {"Kuma2_0", 64, 96, 64, 64},        {"Pashel1_0", 128, 96, 64, 64},
+    {"Gorim0", 192, 96, 64, 64},        {"Gorim1", 256, 96, 64, 64},        {"Gorim2", 320, 96, 64, 64},
+    {"Gorim3", 384, 96, 64, 64},        {"Gorim4", 448, 96, 64, 64},        {"Gorim5", 0, 160, 64, 64},
+    {"Gorim6", 64, 160, 64, 64},        {"Gorim7", 128, 160, 64, 64},       {"Tovek_L", 0, 224, 128, 96},
     {"Tovek_R", 128, 224, 128, 96},
 };
 
 // data/enemy_01.dds (slot 38).
 inline constexpr SpriteCell LAYOUT_ENEMY_01[] = {
-    {"Kakipi1_0", 0, 0, 64, 64},
-    {"Kakipi1_1", 64, 0, 64, 64},
-    {"Kakipi1_2", 128, 0, 64, 64},
-    {"Kakipi1_3", 192, 0, 64, 64},
-    {"Kakipi1_4", 256, 0, 64, 64},
-    {"Kakipi1_5", 320, 0, 64, 64},
-    {"Kakipi1_6", 384, 0, 64, 64},
-    {"Kakipi1_7", 448, 0, 64, 64},
-    {"Kakipi2_0", 0, 64, 64, 64},
-    {"Kakipi2_1", 64, 64, 64, 64},
-    {"Kakipi2_2", 128, 64, 64, 64},
-    {"Kakipi2_3", 192, 64, 64, 64},
-    {"Kakipi2_4", 256, 64, 64, 64},
-    {"Kakipi2_5", 320, 64, 64, 64},
-    {"Kakipi2_6", 384, 64, 64, 64},
-    {"Kakipi2_7", 448, 64, 64, 64},
-    {"FruitPunch0", 0, 128, 80, 96},
-    {"FruitPunch1", 80, 128, 80, 96},
-    {"FruitPunch2", 160, 128, 80, 96},
-    {"FruitPunch3", 240, 128, 80, 96},
-    {"FruitPunch4", 320, 128, 80, 96},
-    {"FruitPunch5", 400, 128, 80, 96},
-    {"FruitPunch6", 0, 224, 80, 96},
-    {"FruitPunch7", 80, 224, 80, 96},
-    {"Sandwich1_0", 160, 224, 48, 48},
-    {"Sandwich1_1", 208, 224, 48, 48},
-    {"Kestelpen1_0", 256, 224, 48, 48},
-    {"Applepie_0", 0, 320, 64, 64},
-    {"Applepie_1", 64, 320, 64, 64},
-    {"Applepie_2", 128, 320, 64, 64},
-    {"Applepie_3", 192, 320, 64, 64},
-    {"Applepie_4", 256, 320, 64, 64},
-    {"Applepie_5", 320, 320, 64, 64},
-    {"Applepie_6", 384, 320, 64, 64},
-    {"Applepie_7", 448, 320, 64, 64},
+    {"Kakipi1_0", 0, 0, 64, 64},       {"Kakipi1_1", 64, 0, 64, 64},      {"Kakipi1_2", 128, 0, 64, 64},
+    {"Kakipi1_3", 192, 0, 64, 64},     {"Kakipi1_4", 256, 0, 64, 64},     {"Kakipi1_5", 320, 0, 64, 64},
+    {"Kakipi1_6", 384, 0, 64, 64},     {"Kakipi1_7", 448, 0, 64, 64},     {"Kakipi2_0", 0, 64, 64, 64},
+    {"Kakipi2_1", 64, 64, 64, 64},     {"Kakipi2_2", 128, 64, 64, 64},    {"Kakipi2_3", 192, 64, 64, 64},
+    {"Kakipi2_4", 256, 64, 64, 64},    {"Kakipi2_5", 320, 64, 64, 64},    {"Kakipi2_6", 384, 64, 64, 64},
+    {"Kakipi2_7", 448, 64, 64, 64},    {"FruitPunch0", 0, 128, 80, 96},   {"FruitPunch1", 80, 128, 80, 96},
+    {"FruitPunch2", 160, 128, 80, 96}, {"FruitPunch3", 240, 128, 80, 96}, {"FruitPunch4", 320, 128, 80, 96},
+    {"FruitPunch5", 400, 128, 80, 96}, {"FruitPunch6", 0, 224, 80, 96},   {"FruitPunch7", 80, 224, 80, 96},
+    {"Sandwich1_0", 160, 224, 48, 48}, {"Sandwich1_1", 208, 224, 48, 48}, {"Kestelpen1_0", 256, 224, 48, 48},
+    {"Applepie_0", 0, 320, 64, 64},    {"Applepie_1", 64, 320, 64, 64},   {"Applepie_2", 128, 320, 64, 64},
+    {"Applepie_3", 192, 320, 64, 64},  {"Applepie_4", 256, 320, 64, 64},  {"Applepie_5", 320, 320, 64, 64},
+    {"Applepie_6", 384, 320, 64, 64},  {"Applepie_7", 448, 320, 64, 64},
 };
 
 // data/enemy_02.dds (slot 39).
 inline constexpr SpriteCell LAYOUT_ENEMY_02[] = {
-    {"Takokurage1_0", 0, 0, 48, 48},
-    {"Takokurage1_1", 48, 0, 48, 48},
-    {"Takokurage1_2", 96, 0, 48, 48},
-    {"Takokurage1_3", 144, 0, 48, 48},
-    {"Takokurage1_4", 192, 0, 48, 48},
-    {"Takokurage1_5", 240, 0, 48, 48},
-    {"Takokurage1_6", 288, 0, 48, 48},
-    {"Takokurage1_7", 336, 0, 48, 48},
-    {"Umiushi1_0", 0, 48, 48, 48},
-    {"Umiushi1_1", 48, 48, 48, 48},
-    {"Umiushi1_2", 96, 48, 48, 48},
-    {"Umiushi1_3", 144, 48, 48, 48},
-    {"Umiushi1_4", 192, 48, 48, 48},
-    {"Umiushi1_5", 240, 48, 48, 48},
-    {"Umiushi1_6", 288, 48, 48, 48},
+    {"Takokurage1_0", 0, 0, 48, 48},   {"Takokurage1_1", 48, 0, 48, 48},  {"Takokurage1_2", 96, 0, 48, 48},
+    {"Takokurage1_3", 144, 0, 48, 48}, {"Takokurage1_4", 192, 0, 48, 48}, {"Takokurage1_5", 240, 0, 48, 48},
+    {"Takokurage1_6", 288, 0, 48, 48}, {"Takokurage1_7", 336, 0, 48, 48}, {"Umiushi1_0", 0, 48, 48, 48},
+    {"Umiushi1_1", 48, 48, 48, 48},    {"Umiushi1_2", 96, 48, 48, 48},    {"Umiushi1_3", 144, 48, 48, 48},
+    {"Umiushi1_4", 192, 48, 48, 48},   {"Umiushi1_5", 240, 48, 48, 48},   {"Umiushi1_6", 288, 48, 48, 48},
     {"Umiushi1_7", 336, 48, 48, 48},
 };
 
 // data/enemyshot.dds (slot 48): the enemy bullets, each on a 32-pixel grid cell.
 inline constexpr SpriteCell LAYOUT_ENEMYSHOT[] = {
-    {"EnemyBullet32", 0, 0, 32, 32},
-    {"EnemyBullet24", 32, 0, 24, 24},
-    {"EnemyBullet16", 64, 0, 16, 16},
-    {"EnemyBullet12", 96, 0, 12, 12},
-    {"EnemyBullet12t", 128, 0, 6, 24},
-    {"EnemyBullet24t", 160, 0, 8, 32},
+    {"EnemyBullet32", 0, 0, 32, 32},        {"EnemyBullet24", 32, 0, 24, 24},  {"EnemyBullet16", 64, 0, 16, 16},
+    {"EnemyBullet12", 96, 0, 12, 12},       {"EnemyBullet12t", 128, 0, 6, 24}, {"EnemyBullet24t", 160, 0, 8, 32},
     {"EnemyBulletBarcode", 192, 0, 32, 16},
 };
 
@@ -265,29 +212,17 @@ inline constexpr SpriteCell LAYOUT_UI_NEW[] = {
 
 // data/ui_new2.dds (slot 129): stage name plates and the stage bosses' name plates.
 inline constexpr SpriteCell LAYOUT_UI_NEW2[] = {
-    {"BossPlate1", 0, 0, 140, 140},
-    {"BossPlate2", 140, 0, 140, 140},
-    {"BossPlate3", 280, 0, 140, 140},
-    {"BossPlate4", 0, 140, 140, 140},
-    {"BossPlate5a", 140, 140, 140, 140},
-    {"BossPlate5b", 280, 140, 140, 140},
-    {"BossPlate6", 0, 280, 140, 140},
-    {"StagePlate1", 140, 280, 128, 24},
-    {"StagePlate2", 140, 304, 128, 24},
-    {"StagePlate3", 140, 328, 128, 24},
-    {"StagePlate4", 140, 352, 128, 24},
-    {"StagePlate5", 140, 376, 128, 24},
+    {"BossPlate1", 0, 0, 140, 140},     {"BossPlate2", 140, 0, 140, 140},    {"BossPlate3", 280, 0, 140, 140},
+    {"BossPlate4", 0, 140, 140, 140},   {"BossPlate5a", 140, 140, 140, 140}, {"BossPlate5b", 280, 140, 140, 140},
+    {"BossPlate6", 0, 280, 140, 140},   {"StagePlate1", 140, 280, 128, 24},  {"StagePlate2", 140, 304, 128, 24},
+    {"StagePlate3", 140, 328, 128, 24}, {"StagePlate4", 140, 352, 128, 24},  {"StagePlate5", 140, 376, 128, 24},
     {"StagePlate6", 140, 400, 128, 24},
 };
 
 // data/ui_new3.dds (slot 130): the mid-bosses' name plates, at the same places.
 inline constexpr SpriteCell LAYOUT_UI_NEW3[] = {
-    {"BossPlate1", 0, 0, 140, 140},
-    {"BossPlate2", 140, 0, 140, 140},
-    {"BossPlate3", 280, 0, 140, 140},
-    {"BossPlate4", 0, 140, 140, 140},
-    {"BossPlate5a", 140, 140, 140, 140},
-    {"BossPlate5b", 280, 140, 140, 140},
+    {"BossPlate1", 0, 0, 140, 140},   {"BossPlate2", 140, 0, 140, 140},    {"BossPlate3", 280, 0, 140, 140},
+    {"BossPlate4", 0, 140, 140, 140}, {"BossPlate5a", 140, 140, 140, 140}, {"BossPlate5b", 280, 140, 140, 140},
     {"BossPlate6", 0, 280, 140, 140},
 };
 
@@ -305,14 +240,9 @@ inline constexpr SpriteCell LAYOUT_MENU1[] = {
 
 // data/menu2b.dds (slot 18, title): menu items, plain and selected.
 inline constexpr SpriteCell LAYOUT_MENU2B[] = {
-    {"start", 0, 0, 224, 48},
-    {"start_selected", 0, 48, 224, 48},
-    {"quit", 0, 96, 224, 48},
-    {"quit_selected", 0, 144, 224, 48},
-    {"OPTION", 0, 192, 224, 48},
-    {"OPTION_A", 0, 240, 224, 48},
-    {"PRACTICE", 0, 288, 224, 48},
-    {"REPLAY", 0, 336, 224, 48},
+    {"start", 0, 0, 224, 48},           {"start_selected", 0, 48, 224, 48}, {"quit", 0, 96, 224, 48},
+    {"quit_selected", 0, 144, 224, 48}, {"OPTION", 0, 192, 224, 48},        {"OPTION_A", 0, 240, 224, 48},
+    {"PRACTICE", 0, 288, 224, 48},      {"REPLAY", 0, 336, 224, 48},
 };
 
 // data/go_con.dds (slot 16, end screens): both full-screen pictures.
@@ -375,7 +305,7 @@ inline constexpr SpriteCell LAYOUT_BOSS_ALL[] = {
     {"Jinkle_B4", 560, 544, 128, 128},
 };
 
-#define VANTOR_SPRITE_SHEET(file, w, h, cells) \
+#define VANTOR_SPRITE_SHEET(file, w, h, cells)                                                                         \
     SpriteSheet { file, w, h, cells, sizeof(cells) / sizeof(cells[0]) }
 
 inline constexpr SpriteSheet SHEET_PLAYER = VANTOR_SPRITE_SHEET("data/player.dds", 512, 512, LAYOUT_PLAYER);

@@ -19,8 +19,8 @@ extern const SpriteRecord SPR_APOLLO1_0;
 extern const SpriteRecord SPR_APPLEPIE[8];
 extern const SpriteRecord SPR_BOOK1_0;
 extern const SpriteRecord SPR_BOOK2_0;
-extern const SpriteRecord SPR_TOVEK_LEFT;  // "トヴェク(左)"
-extern const SpriteRecord SPR_TOVEK_RIGHT; // "トヴェク(右)"
+extern const SpriteRecord SPR_TOVEK_LEFT;    // "トヴェク(左)"
+extern const SpriteRecord SPR_TOVEK_RIGHT;   // "トヴェク(右)"
 extern const SpriteRecord SPR_FRUITPUNCH[8]; // "フルーツポンチ0" to 7
 extern const SpriteRecord SPR_GORIM[8];      // "ゴリム0" to 7
 extern const SpriteRecord SPR_JERRYBEANS1[6];
@@ -90,18 +90,18 @@ extern const SpriteRecord SPR_GAMECLEAR;
 extern const SpriteRecord SPR_STAGEPLATE[6]; // "ステージ表示1" to 6
 // "ボス表示1", "2", "3", "4", "5a", "5b", "6": the boss number's plate.
 extern const SpriteRecord SPR_BOSSPLATE[7];
-extern const SpriteRecord SPR_PANEL_LEFT;   // "下敷き左"
-extern const SpriteRecord SPR_PANEL_RIGHT;  // "下敷き右"
-extern const SpriteRecord SPR_BOSSMETER;    // "ボスメーター"
-extern const SpriteRecord SPR_FACE_NORMAL;  // "顔ノーマル"
-extern const SpriteRecord SPR_FACE_FULL;    // "顔まんぷく"
-extern const SpriteRecord SPR_FACE_DAMAGE;  // "顔ダメージ"
-extern const SpriteRecord SPR_SCOREDIGIT[10]; // "スコア0" to 9
-extern const SpriteRecord SPR_BOMBICON;     // "ボム"
-extern const SpriteRecord SPR_LIFEICON;     // "ライフ"
-extern const SpriteRecord SPR_SHOTICON;     // "ショット"
+extern const SpriteRecord SPR_PANEL_LEFT;      // "下敷き左"
+extern const SpriteRecord SPR_PANEL_RIGHT;     // "下敷き右"
+extern const SpriteRecord SPR_BOSSMETER;       // "ボスメーター"
+extern const SpriteRecord SPR_FACE_NORMAL;     // "顔ノーマル"
+extern const SpriteRecord SPR_FACE_FULL;       // "顔まんぷく"
+extern const SpriteRecord SPR_FACE_DAMAGE;     // "顔ダメージ"
+extern const SpriteRecord SPR_SCOREDIGIT[10];  // "スコア0" to 9
+extern const SpriteRecord SPR_BOMBICON;        // "ボム"
+extern const SpriteRecord SPR_LIFEICON;        // "ライフ"
+extern const SpriteRecord SPR_SHOTICON;        // "ショット"
 extern const SpriteRecord SPR_BOSSMETER_FRAME; // "ボスメーター下敷き"
-extern const SpriteRecord SPR_METER;        // "メーター"
+extern const SpriteRecord SPR_METER;           // "メーター"
 extern const SpriteRecord SPR_GAMEOVER;
 
 // Title screen (slots 16, 17, 18).
@@ -140,7 +140,7 @@ extern const SpriteRecord SPR_FRAMEBG_L_GAUGEU;
 extern const SpriteRecord SPR_FRAMEBG_L_GAUGED;
 extern const SpriteRecord SPR_BOSSHPGAUGE;
 extern const SpriteRecord SPR_BOSSHPMETER;
-extern const SpriteRecord SPR_PLAYERBULLET[3]; // "PlayerBullet1" to 3
+extern const SpriteRecord SPR_PLAYERBULLET[3];    // "PlayerBullet1" to 3
 extern const SpriteRecord SPR_PLAYERBULLETSUB[2]; // "PlayerBulletSub1", 2
 extern const SpriteRecord SPR_COMMON_PLAYERBOMB1;
 extern const SpriteRecord SPR_PLAYERBOMB2;

@@ -64,22 +64,10 @@ DWORD CTaskList::MergePending()
 
 CRootTask::CRootTask(CFramework* pFramework) : pTaskList(new CTaskList(pFramework)), pFramework(pFramework) {}
 
-CRootTask::~CRootTask()
-{
-    delete pTaskList;
-}
+CRootTask::~CRootTask() { delete pTaskList; }
 
-DWORD CRootTask::Exec()
-{
-    return pTaskList->ExecAll();
-}
+DWORD CRootTask::Exec() { return pTaskList->ExecAll(); }
 
-DWORD CRootTask::Draw()
-{
-    return pTaskList->DrawAll();
-}
+DWORD CRootTask::Draw() { return pTaskList->DrawAll(); }
 
-DWORD CRootTask::MergeNewTasks()
-{
-    return pTaskList->MergePending();
-}
+DWORD CRootTask::MergeNewTasks() { return pTaskList->MergePending(); }

@@ -15,10 +15,7 @@ static void ReleaseInterface(T*& p)
 
 CTextureSlot::CTextureSlot() : pTexture(nullptr), nId(-1) {}
 
-CTextureSlot::~CTextureSlot()
-{
-    ReleaseTexture();
-}
+CTextureSlot::~CTextureSlot() { ReleaseTexture(); }
 
 CTextureSlot::CTextureSlot(CTextureSlot&& other) noexcept : pTexture(other.pTexture), nId(other.nId)
 {
@@ -42,10 +39,7 @@ void CTextureSlot::ReleaseTexture()
     nId = -1;
 }
 
-CTextureTable::~CTextureTable()
-{
-    CTextureTable::ReleaseAll();
-}
+CTextureTable::~CTextureTable() { CTextureTable::ReleaseAll(); }
 
 void CTextureTable::ReleaseAll()
 {
@@ -55,8 +49,8 @@ void CTextureTable::ReleaseAll()
     slots.clear();
 }
 
-HRESULT CTextureTable::Load(LPCSTR pszFile, UINT nWidth, UINT nHeight, UINT nMipLevels, DWORD nUsage,
-                            D3DFORMAT nFormat, D3DPOOL nPool, DWORD nFilter, DWORD nMipFilter, D3DCOLOR nColorKey,
+HRESULT CTextureTable::Load(LPCSTR pszFile, UINT nWidth, UINT nHeight, UINT nMipLevels, DWORD nUsage, D3DFORMAT nFormat,
+                            D3DPOOL nPool, DWORD nFilter, DWORD nMipFilter, D3DCOLOR nColorKey,
                             D3DXIMAGE_INFO* pSrcInfo, PALETTEENTRY* pPalette, DWORD nSlot)
 {
     CTextureSlot* pSlot = GetSlot(nSlot);
@@ -65,9 +59,8 @@ HRESULT CTextureTable::Load(LPCSTR pszFile, UINT nWidth, UINT nHeight, UINT nMip
     }
     // Loading over a texture would otherwise lose the only reference to it.
     pSlot->ReleaseTexture();
-    return D3DXCreateTextureFromFileExA(pDevice->GetD3DDevice(), pszFile, nWidth, nHeight, nMipLevels, nUsage,
-                                        nFormat, nPool, nFilter, nMipFilter, nColorKey, pSrcInfo, pPalette,
-                                        &pSlot->pTexture);
+    return D3DXCreateTextureFromFileExA(pDevice->GetD3DDevice(), pszFile, nWidth, nHeight, nMipLevels, nUsage, nFormat,
+                                        nPool, nFilter, nMipFilter, nColorKey, pSrcInfo, pPalette, &pSlot->pTexture);
 }
 
 HRESULT CTextureTable::Release(DWORD nSlot)
@@ -94,10 +87,7 @@ HRESULT CTextureTable::SetTexture(DWORD nStage, DWORD nSlot)
 
 CAuxResourceSlot::CAuxResourceSlot() : pResource(nullptr), nId(-1), nUser(0) {}
 
-CAuxResourceSlot::~CAuxResourceSlot()
-{
-    ReleaseResource();
-}
+CAuxResourceSlot::~CAuxResourceSlot() { ReleaseResource(); }
 
 CAuxResourceSlot::CAuxResourceSlot(CAuxResourceSlot&& other) noexcept
     : pResource(other.pResource), nId(other.nId), nUser(other.nUser)
@@ -125,10 +115,7 @@ void CAuxResourceSlot::ReleaseResource()
 
 CAuxResourcePairSlot::CAuxResourcePairSlot() : pResource(nullptr), nId(-1), pSecond(nullptr) {}
 
-CAuxResourcePairSlot::~CAuxResourcePairSlot()
-{
-    ReleaseResource();
-}
+CAuxResourcePairSlot::~CAuxResourcePairSlot() { ReleaseResource(); }
 
 CAuxResourcePairSlot::CAuxResourcePairSlot(CAuxResourcePairSlot&& other) noexcept
     : pResource(other.pResource), nId(other.nId), pSecond(other.pSecond)
@@ -156,10 +143,7 @@ void CAuxResourcePairSlot::ReleaseResource()
     nId = -1;
 }
 
-CAuxResourceTable::~CAuxResourceTable()
-{
-    CAuxResourceTable::ReleaseAll();
-}
+CAuxResourceTable::~CAuxResourceTable() { CAuxResourceTable::ReleaseAll(); }
 
 void CAuxResourceTable::ReleaseAll()
 {
@@ -169,10 +153,7 @@ void CAuxResourceTable::ReleaseAll()
     slots.clear();
 }
 
-CAuxResourcePairTable::~CAuxResourcePairTable()
-{
-    CAuxResourcePairTable::ReleaseAll();
-}
+CAuxResourcePairTable::~CAuxResourcePairTable() { CAuxResourcePairTable::ReleaseAll(); }
 
 void CAuxResourcePairTable::ReleaseAll()
 {

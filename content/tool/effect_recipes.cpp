@@ -327,10 +327,7 @@ std::vector<float> PlayerDeath()
     return vec;
 }
 
-std::vector<float> CursorSelect()
-{
-    return PlaySteps({{0.0, 1760.0, 0.05}}, 0.06, WAVE_PULSE, 0.5, 0.03, 0.0);
-}
+std::vector<float> CursorSelect() { return PlaySteps({{0.0, 1760.0, 0.05}}, 0.06, WAVE_PULSE, 0.5, 0.03, 0.0); }
 
 std::vector<float> CoinChime()
 {
@@ -338,10 +335,7 @@ std::vector<float> CoinChime()
     return PlaySteps({{0.0, 987.8, 0.08}, {0.075, 1318.5, 0.55}}, 0.7, WAVE_PULSE, 0.5, 0.22, 0.25);
 }
 
-std::vector<float> CursorCount()
-{
-    return PlaySteps({{0.0, 880.0, 0.12}}, 0.14, WAVE_SINE, 0.5, 0.05, 0.4);
-}
+std::vector<float> CursorCount() { return PlaySteps({{0.0, 880.0, 0.12}}, 0.14, WAVE_SINE, 0.5, 0.05, 0.4); }
 
 double HurtPitch(double t) { return Glide(t, 340.0, 190.0, 0.22) * (1.0 + 0.03 * std::sin(2 * PI * 30.0 * t)); }
 
@@ -373,24 +367,15 @@ std::vector<float> GameOverVoice()
 const std::vector<EffectRecipe>& EffectRecipes()
 {
     static const std::vector<EffectRecipe> RECIPES = {
-        {"p_launch_1_01.wav", false, -7.0f, PlayerShot},
-        {"p_lazer_sp3.wav", false, -1.5f, BombRelease},
-        {"p_lazer_manpuku.wav", true, -6.0f, LaserBeamLoop},
-        {"p_lazer_sp2.wav", true, -6.0f, WhineLoop},
-        {"p_lazer_sp1.wav", true, -6.0f, BarrierLoop},
-        {"p_get_life_01.wav", false, -3.0f, GetLife},
-        {"p_get_food.wav", false, -5.0f, GetFood},
-        {"p_get_item_01.wav", false, -4.0f, GetItem},
-        {"p_damage_01.wav", false, -2.0f, Damage},
-        {"e_death_1_01.wav", false, -2.0f, EnemyDeath},
-        {"e_launch_1_01.wav", false, -9.0f, EnemyShot},
-        {"boss_fly_01.wav", false, -2.0f, BossFly},
-        {"p_death_01.wav", false, -1.0f, PlayerDeath},
-        {"cursor_select_01.wav", false, -6.0f, CursorSelect},
-        {"bgm_coin_short.wav", false, -3.0f, CoinChime},
-        {"cursor_count_01.wav", false, -5.0f, CursorCount},
-        {"v_damage.wav", false, -2.0f, HurtVoice},
-        {"v_gameover.wav", false, -2.0f, GameOverVoice},
+        {"p_launch_1_01.wav", false, -7.0f, PlayerShot},     {"p_lazer_sp3.wav", false, -1.5f, BombRelease},
+        {"p_lazer_manpuku.wav", true, -6.0f, LaserBeamLoop}, {"p_lazer_sp2.wav", true, -6.0f, WhineLoop},
+        {"p_lazer_sp1.wav", true, -6.0f, BarrierLoop},       {"p_get_life_01.wav", false, -3.0f, GetLife},
+        {"p_get_food.wav", false, -5.0f, GetFood},           {"p_get_item_01.wav", false, -4.0f, GetItem},
+        {"p_damage_01.wav", false, -2.0f, Damage},           {"e_death_1_01.wav", false, -2.0f, EnemyDeath},
+        {"e_launch_1_01.wav", false, -9.0f, EnemyShot},      {"boss_fly_01.wav", false, -2.0f, BossFly},
+        {"p_death_01.wav", false, -1.0f, PlayerDeath},       {"cursor_select_01.wav", false, -6.0f, CursorSelect},
+        {"bgm_coin_short.wav", false, -3.0f, CoinChime},     {"cursor_count_01.wav", false, -5.0f, CursorCount},
+        {"v_damage.wav", false, -2.0f, HurtVoice},           {"v_gameover.wav", false, -2.0f, GameOverVoice},
     };
     return RECIPES;
 }

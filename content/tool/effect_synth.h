@@ -7,9 +7,9 @@
 namespace content {
 
 struct EffectRecipe {
-    const char* szFile;                // below data/sound/se/
-    bool bLoop;                        // held loops are built to be exactly periodic
-    float fPeakDb;                     // level of the loudest sample
+    const char* szFile;               // below data/sound/se/
+    bool bLoop;                       // held loops are built to be exactly periodic
+    float fPeakDb;                    // level of the loudest sample
     std::vector<float> (*pfnBuild)(); // mono samples at SAMPLE_RATE
 };
 

@@ -169,9 +169,7 @@ Lattice ReadDesign(const GlyphDesign& design)
 // no straight path turns the corner already, so corners stay square and counters open.
 std::vector<Stroke> TraceStrokes(const Lattice& lattice)
 {
-    auto lit = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < LATTICE && y < LATTICE && lattice[y * LATTICE + x];
-    };
+    auto lit = [&](int x, int y) { return x >= 0 && y >= 0 && x < LATTICE && y < LATTICE && lattice[y * LATTICE + x]; };
     auto point = [](int i) { return LATTICE_STEP * (i + 0.5); };
     std::vector<Stroke> vecStrokes;
     for (int y = 0; y < LATTICE; ++y) {

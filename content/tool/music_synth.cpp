@@ -125,8 +125,7 @@ void RenderDrum(const Instrument& inst, const PlacedNote& note, Bus& bus)
             break;
         case DRUM_SNARE:
             fFreq = 190.0;
-            s = std::sin(2 * PI * fPhase) * std::exp(-t / 0.04) * 0.55 +
-                f1.High(n, 1800.0) * std::exp(-t / 0.09) * 0.8;
+            s = std::sin(2 * PI * fPhase) * std::exp(-t / 0.04) * 0.55 + f1.High(n, 1800.0) * std::exp(-t / 0.09) * 0.8;
             break;
         case DRUM_HAT:
             s = f1.High(f2.High(n, 7500.0), 7500.0) * std::exp(-t / 0.018) * 0.5;
@@ -248,8 +247,7 @@ RenderedSong RenderScore(const Score& score)
         song.vecRight.insert(song.vecRight.end(), loop.vecRight.begin() + nBody, loop.vecRight.end());
         const size_t nOver = std::min(OVERHANG_FRAMES, nBody);
         song.vecLeft.insert(song.vecLeft.end(), loop.vecLeft.begin() + nBody, loop.vecLeft.begin() + nBody + nOver);
-        song.vecRight.insert(song.vecRight.end(), loop.vecRight.begin() + nBody,
-                             loop.vecRight.begin() + nBody + nOver);
+        song.vecRight.insert(song.vecRight.end(), loop.vecRight.begin() + nBody, loop.vecRight.begin() + nBody + nOver);
         song.nLoopStart = nIntro;
         song.nLoopEnd = nIntro + nBody;
     }

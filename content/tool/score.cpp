@@ -282,13 +282,25 @@ bool ParseInstrument(std::istringstream& in, Instrument& inst, std::string& strE
         strError = "an instrument needs a name";
         return false;
     }
-    std::map<std::string, double*> mapNumbers = {
-        {"duty", &inst.fDuty}, {"detune", &inst.fDetune}, {"fm", &inst.fFm}, {"ratio", &inst.fFmRatio},
-        {"a", &inst.env.fAttack}, {"d", &inst.env.fDecay}, {"s", &inst.env.fSustain}, {"r", &inst.env.fRelease},
-        {"cut", &inst.fCutoff}, {"env", &inst.fCutoffEnv}, {"fdecay", &inst.fFilterDecay},
-        {"res", &inst.fResonance}, {"vol", &inst.fVolume}, {"pan", &inst.fPan}, {"vib", &inst.fVibDepth},
-        {"vibrate", &inst.fVibRate}, {"vibdelay", &inst.fVibDelay}, {"reverb", &inst.fReverb},
-        {"echo", &inst.fEcho}};
+    std::map<std::string, double*> mapNumbers = {{"duty", &inst.fDuty},
+                                                 {"detune", &inst.fDetune},
+                                                 {"fm", &inst.fFm},
+                                                 {"ratio", &inst.fFmRatio},
+                                                 {"a", &inst.env.fAttack},
+                                                 {"d", &inst.env.fDecay},
+                                                 {"s", &inst.env.fSustain},
+                                                 {"r", &inst.env.fRelease},
+                                                 {"cut", &inst.fCutoff},
+                                                 {"env", &inst.fCutoffEnv},
+                                                 {"fdecay", &inst.fFilterDecay},
+                                                 {"res", &inst.fResonance},
+                                                 {"vol", &inst.fVolume},
+                                                 {"pan", &inst.fPan},
+                                                 {"vib", &inst.fVibDepth},
+                                                 {"vibrate", &inst.fVibRate},
+                                                 {"vibdelay", &inst.fVibDelay},
+                                                 {"reverb", &inst.fReverb},
+                                                 {"echo", &inst.fEcho}};
     std::string strPair;
     while (in >> strPair) {
         size_t nEq = strPair.find('=');
@@ -494,8 +506,8 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
                 return fail("tempo needs beats per minute from 40 to 300");
             }
         } else if (strWord == "echo") {
-            if (!(in >> score.fEchoBeats >> score.fEchoFeedback) || score.fEchoBeats <= 0 ||
-                score.fEchoFeedback < 0 || score.fEchoFeedback > 0.9) {
+            if (!(in >> score.fEchoBeats >> score.fEchoFeedback) || score.fEchoBeats <= 0 || score.fEchoFeedback < 0 ||
+                score.fEchoFeedback > 0.9) {
                 return fail("echo needs beats and a feedback below 0.9");
             }
         } else if (strWord == "room") {

@@ -18,23 +18,23 @@ struct Instrument {
     bool bDrums = false;
     WAVE nWave = WAVE_PULSE;
     double fDuty = 0.5;
-    int nUnison = 1;        // stacked oscillators
-    double fDetune = 0.0;   // cents between the outermost of them
-    double fFm = 0.0;       // index of a sine modulator (sine carriers only)
+    int nUnison = 1;      // stacked oscillators
+    double fDetune = 0.0; // cents between the outermost of them
+    double fFm = 0.0;     // index of a sine modulator (sine carriers only)
     double fFmRatio = 1.0;
     Adsr env;
-    double fCutoff = 12000.0;   // low-pass, Hz
-    double fCutoffEnv = 0.0;    // Hz added at note-on, falling away
-    double fFilterDecay = 0.2;  // seconds
+    double fCutoff = 12000.0;  // low-pass, Hz
+    double fCutoffEnv = 0.0;   // Hz added at note-on, falling away
+    double fFilterDecay = 0.2; // seconds
     double fResonance = 0.707;
     double fVolume = 0.3;
-    double fPan = 0.0;          // -1 left .. 1 right
-    double fVibDepth = 0.0;     // semitones
-    double fVibRate = 5.5;      // Hz
-    double fVibDelay = 0.25;    // seconds before vibrato sets in
-    double fReverb = 0.2;       // send levels
+    double fPan = 0.0;       // -1 left .. 1 right
+    double fVibDepth = 0.0;  // semitones
+    double fVibRate = 5.5;   // Hz
+    double fVibDelay = 0.25; // seconds before vibrato sets in
+    double fReverb = 0.2;    // send levels
     double fEcho = 0.0;
-    int nTranspose = 0;         // semitones added to every note
+    int nTranspose = 0; // semitones added to every note
 };
 
 struct NoteEvent {
@@ -43,7 +43,7 @@ struct NoteEvent {
     int nNote;       // MIDI note number, or a DRUM for drum kits
     double fVelocity;
     int nInstrument;
-    uint32_t nSeed;  // noise seed, so that a repeated loop sounds the same each time
+    uint32_t nSeed; // noise seed, so that a repeated loop sounds the same each time
 };
 
 struct Score {

@@ -8,6 +8,7 @@
 namespace content {
 
 // vecSamples is interleaved 16-bit PCM.
-bool WriteWave16(const std::string& strFile, uint32_t nChannels, uint32_t nRate, const std::vector<int16_t>& vecSamples);
+bool WriteWave16(const std::string& strFile, uint32_t nChannels, uint32_t nRate,
+                 const std::vector<int16_t>& vecSamples);
 
 } // namespace content

@@ -21,7 +21,7 @@ namespace {
 
 constexpr DWORD POV_CENTRED = 0xFFFFFFFF;
 
-}  // namespace
+} // namespace
 
 CButtonState::CButtonState() : abPressed(), anHoldFrames() {}
 

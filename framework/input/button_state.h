@@ -29,9 +29,9 @@ enum {
 };
 
 struct JoystickButtonMapping {
-    DWORD anButton[BUTTON_COUNT];  // DIJOYSTATE button numbers
-    BYTE bUsePov;                  // directions from the first POV hat
-    BYTE bUseAxes;                 // else from X and Y; with both clear, from anButton[0..3]
+    DWORD anButton[BUTTON_COUNT]; // DIJOYSTATE button numbers
+    BYTE bUsePov;                 // directions from the first POV hat
+    BYTE bUseAxes;                // else from X and Y; with both clear, from anButton[0..3]
 };
 
 // The DirectInput key code of each logical button.

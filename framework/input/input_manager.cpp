@@ -11,15 +11,11 @@ CInputDeviceInfo::CInputDeviceInfo()
 
 // The names are copied only up to the array's end, in case a driver forgets the NUL.
 CInputDeviceInfo::CInputDeviceInfo(const DIDEVICEINSTANCEA& instance)
-    : dwSize(instance.dwSize),
-      guidInstance(instance.guidInstance),
-      guidProduct(instance.guidProduct),
+    : dwSize(instance.dwSize), guidInstance(instance.guidInstance), guidProduct(instance.guidProduct),
       dwDevType(instance.dwDevType),
       strInstanceName(instance.tszInstanceName, strnlen(instance.tszInstanceName, MAX_PATH)),
       strProductName(instance.tszProductName, strnlen(instance.tszProductName, MAX_PATH)),
-      guidFFDriver(instance.guidFFDriver),
-      wUsagePage(instance.wUsagePage),
-      wUsage(instance.wUsage)
+      guidFFDriver(instance.guidFFDriver), wUsagePage(instance.wUsagePage), wUsage(instance.wUsage)
 {
 }
 
@@ -57,10 +53,7 @@ DWORD CInputDevice::GetStateSize() const { return (DWORD)state.size(); }
 
 DWORD CInputDevice::GetType() const { return nDevType; }
 
-CInputManager::CInputManager()
-    : bInitialised(0), pDirectInput(nullptr), hWnd(nullptr), hInstance(nullptr), nSlots(0)
-{
-}
+CInputManager::CInputManager() : bInitialised(0), pDirectInput(nullptr), hWnd(nullptr), hInstance(nullptr), nSlots(0) {}
 
 CInputManager::~CInputManager() { ReleaseAll(); }
 

@@ -6,15 +6,9 @@
 
 #include "platform/win32/debug_output.h"
 
-static bool IsSeparator(char c)
-{
-    return c == '\t' || c == ' ' || c == ',';
-}
+static bool IsSeparator(char c) { return c == '\t' || c == ' ' || c == ','; }
 
-static bool EndsToken(char c)
-{
-    return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t' || c == '\0';
-}
+static bool EndsToken(char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t' || c == '\0'; }
 
 CKeyValueTable::CKeyValueTable(const char* szText, const char* szEndMarker) : nCount(0)
 {
@@ -114,10 +108,7 @@ const KeyValueEntry* CKeyValueTable::Find(const char* szName) const
     return nullptr;
 }
 
-bool CKeyValueTable::Has(const char* szName) const
-{
-    return Find(szName) != nullptr;
-}
+bool CKeyValueTable::Has(const char* szName) const { return Find(szName) != nullptr; }
 
 int32_t CKeyValueTable::GetValueCount(const char* szName) const
 {

@@ -17,36 +17,21 @@ static int OggFileSeek(void* pFile, wu_ogg_int64_t nOffset, int nWhence)
     return fseek((FILE*)pFile, (long)(int32_t)nOffset, nWhence);
 }
 
-static int OggFileClose(void* pFile)
-{
-    return fclose((FILE*)pFile);
-}
+static int OggFileClose(void* pFile) { return fclose((FILE*)pFile); }
 
-static long OggFileTell(void* pFile)
-{
-    return ftell((FILE*)pFile);
-}
+static long OggFileTell(void* pFile) { return ftell((FILE*)pFile); }
 
 COggStreamSource::COggStreamSource()
-    : bLoop(0), nLoopStart(0), nLoopEnd(0), format(), pFile(nullptr), abDecoderState(), bPlaying(0),
-      bWrapped(0), nBitstream(-1), nReadCalls(0), nReadMicroseconds(0), bFailed(0)
+    : bLoop(0), nLoopStart(0), nLoopEnd(0), format(), pFile(nullptr), abDecoderState(), bPlaying(0), bWrapped(0),
+      nBitstream(-1), nReadCalls(0), nReadMicroseconds(0), bFailed(0)
 {
 }
 
-bool COggStreamSource::IsOpen()
-{
-    return pFile != nullptr;
-}
+bool COggStreamSource::IsOpen() { return pFile != nullptr; }
 
-bool COggStreamSource::HasWrapped()
-{
-    return bWrapped != 0;
-}
+bool COggStreamSource::HasWrapped() { return bWrapped != 0; }
 
-bool COggStreamSource::IsPlaying()
-{
-    return bPlaying != 0;
-}
+bool COggStreamSource::IsPlaying() { return bPlaying != 0; }
 
 StreamFormat* COggStreamSource::GetFormat(StreamFormat* pOut)
 {
@@ -243,12 +228,6 @@ uint32_t COggStreamSource::Read(void* pDst, uint32_t nBytes)
     return nBytes;
 }
 
-int32_t COggStreamSource::GetReadCallCount()
-{
-    return nReadCalls;
-}
+int32_t COggStreamSource::GetReadCallCount() { return nReadCalls; }
 
-int32_t COggStreamSource::GetReadMicroseconds()
-{
-    return nReadMicroseconds;
-}
+int32_t COggStreamSource::GetReadMicroseconds() { return nReadMicroseconds; }

@@ -3,9 +3,8 @@
 #include <cstring>
 
 // Static, with frequency, volume and position-notify control, placement deferred.
-#define SOUND_BUFFER_FLAGS                                                                              \
-    (DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY |         \
-     DSBCAPS_LOCDEFER)
+#define SOUND_BUFFER_FLAGS                                                                                             \
+    (DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_LOCDEFER)
 #define DSBUFFERDESC_WIN32_SIZE 36
 
 CSoundBuffer::CSoundBuffer() : pBuffer(nullptr), nSize(0), bStream(0), pDevice(nullptr) {}
@@ -72,10 +71,7 @@ int32_t CSoundBuffer::Release()
     return SOUNDDEV_OK;
 }
 
-bool CSoundBuffer::IsPresent() const
-{
-    return pBuffer != nullptr;
-}
+bool CSoundBuffer::IsPresent() const { return pBuffer != nullptr; }
 
 CSoundBufferPool::CSoundBufferPool() : pDevice(nullptr) {}
 
@@ -104,10 +100,7 @@ int32_t CSoundBufferPool::Release(int32_t i)
     return pBuffer != nullptr ? pBuffer->Release() : SOUNDDEV_E_REFUSED;
 }
 
-CSoundBuffer* CSoundBufferPool::At(int32_t i)
-{
-    return (i >= 0 && i < SOUND_BUFFER_POOL_SIZE) ? &aBuffer[i] : nullptr;
-}
+CSoundBuffer* CSoundBufferPool::At(int32_t i) { return (i >= 0 && i < SOUND_BUFFER_POOL_SIZE) ? &aBuffer[i] : nullptr; }
 
 void CSoundBufferPool::ReleaseAll()
 {

@@ -25,15 +25,9 @@ SoundStreamChannel CSoundEngine::aStream[SOUND_STREAM_COUNT];
 #define SLOT_DEFAULT_PAN 64
 #define SLOT_DEFAULT_PRIORITY 100
 
-static CSoundVoicePool& Voices()
-{
-    return CSoundEngine::pDevice->pools.voicePool;
-}
+static CSoundVoicePool& Voices() { return CSoundEngine::pDevice->pools.voicePool; }
 
-static CSoundBufferPool& Buffers()
-{
-    return CSoundEngine::pDevice->pools.bufferPool;
-}
+static CSoundBufferPool& Buffers() { return CSoundEngine::pDevice->pools.bufferPool; }
 
 void CSoundEngine::ClearBanks()
 {
@@ -220,7 +214,8 @@ int32_t CSoundEngine::TakeOverAnyVoice(uint8_t nPriority)
     return nChosen;
 }
 
-uint32_t CSoundEngine::Play(uint16_t nBank, uint16_t nSlot, float fVolume, int16_t nPan, int16_t nPitch, SoundHandle* pOut)
+uint32_t CSoundEngine::Play(uint16_t nBank, uint16_t nSlot, float fVolume, int16_t nPan, int16_t nPitch,
+                            SoundHandle* pOut)
 {
     if (nBank >= nBankCount) {
         return SOUND_E_BANK;
@@ -336,15 +331,9 @@ uint32_t CSoundEngine::IsFinished(const SoundHandle* pHandle)
     return Voices().At(v)->HasBuffer() ? 0 : 1;
 }
 
-SoundGroupConfig* CSoundEngine::GetGroupConfigs()
-{
-    return aGroupConfig;
-}
+SoundGroupConfig* CSoundEngine::GetGroupConfigs() { return aGroupConfig; }
 
-SoundGroupLimit* CSoundEngine::GetGroupLimits()
-{
-    return aGroupLimit;
-}
+SoundGroupLimit* CSoundEngine::GetGroupLimits() { return aGroupLimit; }
 
 uint32_t CSoundEngine::ResolveGroupChain(int16_t nGroup, SoundChainResult* pOut)
 {

@@ -62,7 +62,8 @@ public:
     static uint32_t Update(uint32_t nElapsedMs);
 
     static uint32_t LoadWave(const char* szFile, uint16_t nBank, uint16_t nSlot, int32_t nLoop, uint8_t nLimitGroup);
-    static uint32_t Play(uint16_t nBank, uint16_t nSlot, float fVolume, int16_t nPan, int16_t nPitch, SoundHandle* pOut);
+    static uint32_t Play(uint16_t nBank, uint16_t nSlot, float fVolume, int16_t nPan, int16_t nPitch,
+                         SoundHandle* pOut);
     static uint32_t Stop(const SoundHandle* pHandle);
     static uint32_t IsFinished(const SoundHandle* pHandle);
 

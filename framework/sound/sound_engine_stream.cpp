@@ -3,10 +3,7 @@
 #include "framework/sound/sound_volume_table.h"
 #include "platform/dsound/dsound_format.h"
 
-static bool IsChannel(int32_t nChannel)
-{
-    return nChannel >= 0 && nChannel < SOUND_STREAM_COUNT;
-}
+static bool IsChannel(int32_t nChannel) { return nChannel >= 0 && nChannel < SOUND_STREAM_COUNT; }
 
 static CSoundVoice* StreamVoice(int32_t nChannel)
 {

@@ -6,7 +6,8 @@
 #include "framework/sound/ogg_stream_source.h"
 #include "framework/sound/wave_stream_source.h"
 
-CSoundManager::CSoundManager() : bInitialised(0), vecChannels(MUSIC_CHANNEL_COUNT, nullptr), vecBuffer(MUSIC_BUFFER_BYTES, 0)
+CSoundManager::CSoundManager()
+    : bInitialised(0), vecChannels(MUSIC_CHANNEL_COUNT, nullptr), vecBuffer(MUSIC_BUFFER_BYTES, 0)
 {
     if (BindOggDecoder(nullptr) == OGG_BIND_OK) {
         g_OggDecoder.wu_SetCPUType(g_OggDecoder.wu_DetectCPU());

@@ -15,10 +15,7 @@ LONG SoundPanFromAngle(float fAngle)
     return (LONG)(-10000 - (LONG)(dSide * -20000.0));
 }
 
-CSoundVoice::CSoundVoice()
-    : pBuffer(nullptr), pPoolSet(nullptr), nBuffer(-1), bLoop(0), bStream(0), nWriteCursor(0)
-{
-}
+CSoundVoice::CSoundVoice() : pBuffer(nullptr), pPoolSet(nullptr), nBuffer(-1), bLoop(0), bStream(0), nWriteCursor(0) {}
 
 int32_t CSoundVoice::Attach(int32_t nBufferIndex)
 {
@@ -65,10 +62,7 @@ int32_t CSoundVoice::Release()
     return SOUNDDEV_OK;
 }
 
-bool CSoundVoice::HasBuffer() const
-{
-    return pBuffer != nullptr;
-}
+bool CSoundVoice::HasBuffer() const { return pBuffer != nullptr; }
 
 int32_t CSoundVoice::SetVolume(float fDb)
 {
@@ -203,10 +197,7 @@ void CSoundVoicePool::Release(int32_t i)
     }
 }
 
-CSoundVoice* CSoundVoicePool::At(int32_t i)
-{
-    return (i >= 0 && i < SOUND_VOICE_POOL_SIZE) ? &aVoice[i] : nullptr;
-}
+CSoundVoice* CSoundVoicePool::At(int32_t i) { return (i >= 0 && i < SOUND_VOICE_POOL_SIZE) ? &aVoice[i] : nullptr; }
 
 void CSoundVoicePool::Update()
 {

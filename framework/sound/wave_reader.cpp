@@ -80,20 +80,11 @@ struct WaveScan {
     }
 };
 
-int32_t Doubled(uint32_t n)
-{
-    return (int32_t)(n * 2u);
-}
+int32_t Doubled(uint32_t n) { return (int32_t)(n * 2u); }
 
-uint16_t ReadU16(const uint8_t* p)
-{
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
+uint16_t ReadU16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
-uint32_t ReadU32(const uint8_t* p)
-{
-    return FOURCC_OF(p[0], p[1], p[2], p[3]);
-}
+uint32_t ReadU32(const uint8_t* p) { return FOURCC_OF(p[0], p[1], p[2], p[3]); }
 
 void NoLoop(WaveInfo* pOut)
 {

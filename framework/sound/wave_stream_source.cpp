@@ -4,20 +4,11 @@
 
 CWaveStreamSource::CWaveStreamSource() : info(), format(), pFile(nullptr), bPlaying(0), bWrapped(0) {}
 
-bool CWaveStreamSource::IsOpen()
-{
-    return pFile != nullptr;
-}
+bool CWaveStreamSource::IsOpen() { return pFile != nullptr; }
 
-bool CWaveStreamSource::HasWrapped()
-{
-    return bWrapped != 0;
-}
+bool CWaveStreamSource::HasWrapped() { return bWrapped != 0; }
 
-bool CWaveStreamSource::IsPlaying()
-{
-    return bPlaying != 0;
-}
+bool CWaveStreamSource::IsPlaying() { return bPlaying != 0; }
 
 StreamFormat* CWaveStreamSource::GetFormat(StreamFormat* pOut)
 {

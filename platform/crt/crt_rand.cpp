@@ -6,7 +6,7 @@ namespace {
 
 uint32_t g_nSeed = 1;
 
-}  // namespace
+} // namespace
 
 int crt_rand()
 {
@@ -14,7 +14,4 @@ int crt_rand()
     return (int)((g_nSeed >> 16) & CRT_RAND_MAX);
 }
 
-void crt_srand(unsigned int nSeed)
-{
-    g_nSeed = nSeed;
-}
+void crt_srand(unsigned int nSeed) { g_nSeed = nSeed; }

@@ -6,17 +6,11 @@ namespace {
 
 D3D9_BACKEND g_eBackend = D3D9_BACKEND_OPENGL;
 
-}  // namespace
+} // namespace
 
-void D3D9_SetBackend(D3D9_BACKEND eBackend)
-{
-    g_eBackend = eBackend;
-}
+void D3D9_SetBackend(D3D9_BACKEND eBackend) { g_eBackend = eBackend; }
 
-D3D9_BACKEND D3D9_GetBackend()
-{
-    return g_eBackend;
-}
+D3D9_BACKEND D3D9_GetBackend() { return g_eBackend; }
 
 IDirect3D9* Direct3DCreate9(UINT SDKVersion)
 {

@@ -7,7 +7,7 @@ namespace {
 HRESULT g_hrPresentFault = D3D_OK;
 UINT g_nPresentGrace = 0;
 
-}  // namespace
+} // namespace
 
 UINT D3D9_GetDrawVertexCount(D3DPRIMITIVETYPE eType, UINT nPrimitives)
 {
@@ -33,9 +33,8 @@ HRESULT D3D9_ValidateDrawUP(const D3DCAPS9& caps, D3DPRIMITIVETYPE eType, UINT n
     // A negative count passed as unsigned, or one whose vertex count would not fit in 32
     // bits, is refused whatever the caps say.
     const UINT MAX_DRAW_PRIMITIVES = 0x0FFFFFFF;
-    if (nPrimitives == 0 || nPrimitives > caps.MaxPrimitiveCount || nPrimitives > MAX_DRAW_PRIMITIVES ||
-        !pVertices || nStride == 0 ||
-        D3D9_GetDrawVertexCount(eType, nPrimitives) == 0) {
+    if (nPrimitives == 0 || nPrimitives > caps.MaxPrimitiveCount || nPrimitives > MAX_DRAW_PRIMITIVES || !pVertices ||
+        nStride == 0 || D3D9_GetDrawVertexCount(eType, nPrimitives) == 0) {
         return D3DERR_INVALIDCALL;
     }
     return D3D_OK;

@@ -6,10 +6,7 @@ CD3D9DeviceBase::CD3D9DeviceBase(const D3DCAPS9& caps)
     D3D9_GetDefaultState(&state);
 }
 
-CD3D9DeviceBase::~CD3D9DeviceBase()
-{
-    UnbindAllTextures();
-}
+CD3D9DeviceBase::~CD3D9DeviceBase() { UnbindAllTextures(); }
 
 void CD3D9DeviceBase::UnbindAllTextures()
 {
@@ -21,10 +18,7 @@ void CD3D9DeviceBase::UnbindAllTextures()
     }
 }
 
-ULONG CD3D9DeviceBase::AddRef()
-{
-    return ++nRefCount;
-}
+ULONG CD3D9DeviceBase::AddRef() { return ++nRefCount; }
 
 ULONG CD3D9DeviceBase::Release()
 {

@@ -16,10 +16,7 @@ IDirect3D9* CD3D9GL::Create()
 
 CD3D9GL::~CD3D9GL() = default;
 
-ULONG CD3D9GL::AddRef()
-{
-    return ++nRefCount;
-}
+ULONG CD3D9GL::AddRef() { return ++nRefCount; }
 
 ULONG CD3D9GL::Release()
 {

@@ -13,15 +13,12 @@ namespace {
 
 CD3D9GLDevice* g_pCurrent = nullptr;
 
-void Report(const std::string& strText)
-{
-    OutputDebugStringA(("D3D9 over GL: " + strText + "\n").c_str());
-}
+void Report(const std::string& strText) { OutputDebugStringA(("D3D9 over GL: " + strText + "\n").c_str()); }
 
 GLenum MapCompare(DWORD nFunc)
 {
-    static const GLenum aMap[] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL,
-                                  GL_GEQUAL, GL_ALWAYS};
+    static const GLenum aMap[] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                  GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return nFunc < 9 ? aMap[nFunc] : GL_ALWAYS;
 }
 
@@ -119,7 +116,7 @@ UINT TexCoordFloats(DWORD nFVF, UINT nSet)
     return aSize[(nFVF >> (16 + 2 * nSet)) & 3];
 }
 
-}  // namespace
+} // namespace
 
 CD3D9GLDevice::CD3D9GLDevice(SDL_Window* pWindow, const D3DCAPS9& caps)
     : CD3D9DeviceBase(caps), pWindow(pWindow), pContext(nullptr), nWidth(0), nHeight(0), bFullScreen(false),
@@ -220,8 +217,8 @@ bool CD3D9GLDevice::Init(D3DPRESENT_PARAMETERS* pp)
 
     // Vertical sync paces the game only when the swap really waits for a 60 Hz display;
     // otherwise the parameters come back IMMEDIATE so the caller paces with the timer.
-    bool bSync = pp->PresentationInterval == D3DPRESENT_INTERVAL_ONE ||
-                 pp->PresentationInterval == D3DPRESENT_INTERVAL_DEFAULT;
+    bool bSync =
+        pp->PresentationInterval == D3DPRESENT_INTERVAL_ONE || pp->PresentationInterval == D3DPRESENT_INTERVAL_DEFAULT;
     if (bSync) {
         SDL_DisplayMode mode = {};
         int nDisplay = std::max(SDL_GetWindowDisplayIndex(pWindow), 0);
@@ -279,8 +276,8 @@ void CD3D9GLDevice::MakeCurrent()
     }
 }
 
-HRESULT CD3D9GLDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
-                                     D3DPOOL Pool, IDirect3DTexture9** ppTexture, void** pSharedHandle)
+HRESULT CD3D9GLDevice::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                     IDirect3DTexture9** ppTexture, void** pSharedHandle)
 {
     (void)Usage;
     (void)pSharedHandle;
@@ -320,8 +317,7 @@ void CD3D9GLDevice::RestoreMasks()
     glDepthMask(state.anRender[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
 }
 
-HRESULT CD3D9GLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
-                             DWORD Stencil)
+HRESULT CD3D9GLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z, DWORD Stencil)
 {
     (void)Stencil;
     HRESULT hr = CheckClear(Count, pRects, Flags, Z);
@@ -336,8 +332,8 @@ HRESULT CD3D9GLDevice::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3
     ColorToFloats(Color, afColor);
     glClearColor(afColor[0], afColor[1], afColor[2], afColor[3]);
     glClearDepth(Z);
-    GLbitfield nBits = ((Flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) |
-                       ((Flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0);
+    GLbitfield nBits =
+        ((Flags & D3DCLEAR_TARGET) ? GL_COLOR_BUFFER_BIT : 0) | ((Flags & D3DCLEAR_ZBUFFER) ? GL_DEPTH_BUFFER_BIT : 0);
     if (nBits) {
         if (Count == 0) {
             glClear(nBits);
@@ -376,8 +372,8 @@ void CD3D9GLDevice::BlitToWindowTarget(GLuint nTarget, int nTargetWidth, int nTa
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     // The destination rows run downwards: the game's top row goes to the window's top.
-    glBlitFramebuffer(0, 0, (GLint)nWidth, (GLint)nHeight, nX, nY + nOutHeight, nX + nOutWidth, nY,
-                      GL_COLOR_BUFFER_BIT, bExact ? GL_NEAREST : GL_LINEAR);
+    glBlitFramebuffer(0, 0, (GLint)nWidth, (GLint)nHeight, nX, nY + nOutHeight, nX + nOutWidth, nY, GL_COLOR_BUFFER_BIT,
+                      bExact ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, nFramebuffer);
     RestoreMasks();
 }
@@ -498,7 +494,7 @@ void CD3D9GLDevice::ApplyRenderState()
     }
     glPolygonMode(GL_FRONT_AND_BACK, an[D3DRS_FILLMODE] == D3DFILL_POINT       ? GL_POINT
                                      : an[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
-                                                                                : GL_FILL);
+                                                                               : GL_FILL);
     RestoreMasks();
 }
 
@@ -526,8 +522,8 @@ D3D9GLProgramKey CD3D9GLDevice::MakeProgramKey(GLint nBoundMask) const
     key.nTexBound = nBoundMask & ((1 << nActive) - 1);
     const DWORD* anRender = state.anRender;
     key.nSpecularEnable = anRender[D3DRS_SPECULARENABLE] ? 1 : 0;
-    key.nAlphaFunc = anRender[D3DRS_ALPHATESTENABLE] ? (GLint)std::min<DWORD>(anRender[D3DRS_ALPHAFUNC], 8)
-                                                     : (GLint)D3DCMP_ALWAYS;
+    key.nAlphaFunc =
+        anRender[D3DRS_ALPHATESTENABLE] ? (GLint)std::min<DWORD>(anRender[D3DRS_ALPHAFUNC], 8) : (GLint)D3DCMP_ALWAYS;
     return key;
 }
 
@@ -619,8 +615,8 @@ GLint CD3D9GLDevice::ApplyTextures()
             // A single level: without this GL finds the texture incomplete and samples black.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)pTexture->nWidth, (GLsizei)pTexture->nHeight, 0,
-                         GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pTexture->vecTexels.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)pTexture->nWidth, (GLsizei)pTexture->nHeight, 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, pTexture->vecTexels.data());
             pTexture->bDirty = false;
         } else if (anBoundNames[i] != pTexture->nGLName) {
             glActiveTexture(GL_TEXTURE0 + i);
@@ -666,7 +662,7 @@ bool CD3D9GLDevice::GetVertexLayout(UINT nStride, VertexLayout* pLayout) const
     }
     UINT nOffset = 16;
     if (nFVF & 0x020) {
-        nOffset += 4;  // point size, unused
+        nOffset += 4; // point size, unused
     }
     pLayout->nDiffuse = -1;
     pLayout->nSpecular = -1;
@@ -710,7 +706,7 @@ void SetOptionalAttribute(GLuint nLocation, int nOffset, GLint nSize, GLenum eTy
     }
 }
 
-}  // namespace
+} // namespace
 
 void CD3D9GLDevice::SetVertexPointers(const VertexLayout& layout, GLintptr nBase)
 {
@@ -761,8 +757,8 @@ bool CD3D9GLDevice::PrepareDraw(UINT nStride, VertexLayout* pLayout)
 HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
                                        const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
 {
-    HRESULT hr = D3D9_ValidateDrawUP(caps, PrimitiveType, PrimitiveCount, pVertexStreamZeroData,
-                                     VertexStreamZeroStride);
+    HRESULT hr =
+        D3D9_ValidateDrawUP(caps, PrimitiveType, PrimitiveCount, pVertexStreamZeroData, VertexStreamZeroStride);
     if (FAILED(hr)) {
         return hr;
     }
@@ -771,8 +767,8 @@ HRESULT CD3D9GLDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT Prim
         return D3DERR_INVALIDCALL;
     }
     UINT nVertices = D3D9_GetDrawVertexCount(PrimitiveType, PrimitiveCount);
-    GLintptr nBase = Stream(&vertexStream, GL_ARRAY_BUFFER, pVertexStreamZeroData,
-                            (size_t)nVertices * VertexStreamZeroStride);
+    GLintptr nBase =
+        Stream(&vertexStream, GL_ARRAY_BUFFER, pVertexStreamZeroData, (size_t)nVertices * VertexStreamZeroStride);
     SetVertexPointers(layout, nBase);
     glDrawArrays(MapPrimitive(PrimitiveType), 0, (GLsizei)nVertices);
     return D3D_OK;
@@ -783,8 +779,7 @@ HRESULT CD3D9GLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UI
                                               const void* pVertexStreamZeroData, UINT VertexStreamZeroStride)
 {
     HRESULT hr = D3D9_ValidateDrawIndexedUP(caps, PrimitiveType, MinVertexIndex, NumVertices, PrimitiveCount,
-                                            pIndexData, IndexDataFormat, pVertexStreamZeroData,
-                                            VertexStreamZeroStride);
+                                            pIndexData, IndexDataFormat, pVertexStreamZeroData, VertexStreamZeroStride);
     if (FAILED(hr)) {
         return hr;
     }
@@ -799,8 +794,8 @@ HRESULT CD3D9GLDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UI
     GLintptr nBase = Stream(&vertexStream, GL_ARRAY_BUFFER, pFirst, (size_t)NumVertices * VertexStreamZeroStride);
     GLintptr nIndexBase = Stream(&indexStream, GL_ELEMENT_ARRAY_BUFFER, pIndexData, (size_t)nIndices * sizeof(WORD));
     SetVertexPointers(layout, nBase);
-    glDrawElementsBaseVertex(MapPrimitive(PrimitiveType), (GLsizei)nIndices, GL_UNSIGNED_SHORT,
-                             (const void*)nIndexBase, -(GLint)MinVertexIndex);
+    glDrawElementsBaseVertex(MapPrimitive(PrimitiveType), (GLsizei)nIndices, GL_UNSIGNED_SHORT, (const void*)nIndexBase,
+                             -(GLint)MinVertexIndex);
     return D3D_OK;
 }
 

@@ -182,7 +182,7 @@ std::string IntVectors(const GLint (*an)[4])
     return str + ")";
 }
 
-}  // namespace
+} // namespace
 
 bool D3D9GL_BuildProgram(const D3D9GLProgramKey& key, D3D9GLProgram* pProgram)
 {

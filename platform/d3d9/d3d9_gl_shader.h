@@ -10,11 +10,11 @@
 // the driver folds the stage cascade into straight-line code. Values that change without
 // changing the shape (alpha reference, colours) stay uniforms.
 struct D3D9GLProgramKey {
-    GLint anColorOps[D3D9_STAGE_COUNT][4];  // op, arg1, arg2, arg0
+    GLint anColorOps[D3D9_STAGE_COUNT][4]; // op, arg1, arg2, arg0
     GLint anAlphaOps[D3D9_STAGE_COUNT][4];
-    GLint nTexBound;  // a bit per stage
+    GLint nTexBound; // a bit per stage
     GLint nSpecularEnable;
-    GLint nAlphaFunc;  // D3DCMP_ALWAYS when the test is off
+    GLint nAlphaFunc; // D3DCMP_ALWAYS when the test is off
 };
 
 struct D3D9GLProgram {

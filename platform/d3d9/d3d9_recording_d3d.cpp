@@ -1,5 +1,5 @@
-#include "platform/d3d9/d3d9_recording.h"
 #include "platform/d3d9/d3d9_recording_d3d.h"
+#include "platform/d3d9/d3d9_recording.h"
 
 namespace {
 
@@ -14,12 +14,9 @@ D3D9RecordingOptions MakeDefaultOptions()
 D3D9RecordingOptions g_options = MakeDefaultOptions();
 std::vector<D3D9CreateDeviceRecord> g_vecCreateLog;
 
-}  // namespace
+} // namespace
 
-D3D9RecordingOptions& D3D9Recording_GetOptions()
-{
-    return g_options;
-}
+D3D9RecordingOptions& D3D9Recording_GetOptions() { return g_options; }
 
 void D3D9Recording_Reset()
 {
@@ -27,10 +24,7 @@ void D3D9Recording_Reset()
     g_vecCreateLog.clear();
 }
 
-const std::vector<D3D9CreateDeviceRecord>& D3D9Recording_GetCreateDeviceLog()
-{
-    return g_vecCreateLog;
-}
+const std::vector<D3D9CreateDeviceRecord>& D3D9Recording_GetCreateDeviceLog() { return g_vecCreateLog; }
 
 IDirect3D9* CD3D9Recording::Create()
 {
@@ -40,10 +34,7 @@ IDirect3D9* CD3D9Recording::Create()
     return new CD3D9Recording();
 }
 
-ULONG CD3D9Recording::AddRef()
-{
-    return ++nRefCount;
-}
+ULONG CD3D9Recording::AddRef() { return ++nRefCount; }
 
 ULONG CD3D9Recording::Release()
 {

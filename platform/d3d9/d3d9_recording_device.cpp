@@ -6,12 +6,9 @@ namespace {
 
 CD3D9RecordingDevice* g_pLastDevice = nullptr;
 
-}  // namespace
+} // namespace
 
-CD3D9RecordingDevice* D3D9Recording_GetDevice()
-{
-    return g_pLastDevice;
-}
+CD3D9RecordingDevice* D3D9Recording_GetDevice() { return g_pLastDevice; }
 
 CD3D9RecordingDevice::CD3D9RecordingDevice(const D3DCAPS9& caps)
     : CD3D9DeviceBase(caps), creation(), ahrForced(), bLogEnabled(true)

@@ -45,7 +45,14 @@ const StateDefault RENDER_DEFAULTS[] = {
     {D3DRS_STENCILMASK, 0xFFFFFFFF},
     {D3DRS_STENCILWRITEMASK, 0xFFFFFFFF},
     {D3DRS_TEXTUREFACTOR, 0xFFFFFFFF},
-    {128, 0}, {129, 0}, {130, 0}, {131, 0}, {132, 0}, {133, 0}, {134, 0}, {135, 0},
+    {128, 0},
+    {129, 0},
+    {130, 0},
+    {131, 0},
+    {132, 0},
+    {133, 0},
+    {134, 0},
+    {135, 0},
     {D3DRS_CLIPPING, TRUE},
     {D3DRS_LIGHTING, TRUE},
     {D3DRS_AMBIENT, 0},
@@ -98,7 +105,14 @@ const StateDefault RENDER_DEFAULTS[] = {
     {D3DRS_BLENDFACTOR, 0xFFFFFFFF},
     {D3DRS_SRGBWRITEENABLE, 0},
     {D3DRS_DEPTHBIAS, 0},
-    {198, 0}, {199, 0}, {200, 0}, {201, 0}, {202, 0}, {203, 0}, {204, 0}, {205, 0},
+    {198, 0},
+    {199, 0},
+    {200, 0},
+    {201, 0},
+    {202, 0},
+    {203, 0},
+    {204, 0},
+    {205, 0},
     {D3DRS_SEPARATEALPHABLENDENABLE, FALSE},
     {D3DRS_SRCBLENDALPHA, D3DBLEND_ONE},
     {D3DRS_DESTBLENDALPHA, D3DBLEND_ZERO},
@@ -106,11 +120,15 @@ const StateDefault RENDER_DEFAULTS[] = {
 };
 
 const DWORD DEFINED_STAGE_STATES[] = {
-    D3DTSS_COLOROP,       D3DTSS_COLORARG1,     D3DTSS_COLORARG2,      D3DTSS_ALPHAOP,
-    D3DTSS_ALPHAARG1,     D3DTSS_ALPHAARG2,     D3DTSS_BUMPENVMAT00,   D3DTSS_BUMPENVMAT01,
-    D3DTSS_BUMPENVMAT10,  D3DTSS_BUMPENVMAT11,  D3DTSS_TEXCOORDINDEX,  D3DTSS_BUMPENVLSCALE,
-    D3DTSS_BUMPENVLOFFSET, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTSS_COLORARG0, D3DTSS_ALPHAARG0,
-    D3DTSS_RESULTARG,     D3DTSS_CONSTANT,
+    D3DTSS_COLOROP,        D3DTSS_COLORARG1,
+    D3DTSS_COLORARG2,      D3DTSS_ALPHAOP,
+    D3DTSS_ALPHAARG1,      D3DTSS_ALPHAARG2,
+    D3DTSS_BUMPENVMAT00,   D3DTSS_BUMPENVMAT01,
+    D3DTSS_BUMPENVMAT10,   D3DTSS_BUMPENVMAT11,
+    D3DTSS_TEXCOORDINDEX,  D3DTSS_BUMPENVLSCALE,
+    D3DTSS_BUMPENVLOFFSET, D3DTSS_TEXTURETRANSFORMFLAGS,
+    D3DTSS_COLORARG0,      D3DTSS_ALPHAARG0,
+    D3DTSS_RESULTARG,      D3DTSS_CONSTANT,
 };
 
 template <size_t N>
@@ -124,7 +142,7 @@ bool Contains(const DWORD (&anList)[N], DWORD nValue)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool D3D9_IsRenderStateDefined(DWORD nState)
 {
@@ -136,15 +154,9 @@ bool D3D9_IsRenderStateDefined(DWORD nState)
     return false;
 }
 
-bool D3D9_IsTextureStageStateDefined(DWORD nType)
-{
-    return Contains(DEFINED_STAGE_STATES, nType);
-}
+bool D3D9_IsTextureStageStateDefined(DWORD nType) { return Contains(DEFINED_STAGE_STATES, nType); }
 
-bool D3D9_IsSamplerStateDefined(DWORD nType)
-{
-    return nType >= D3DSAMP_ADDRESSU && nType <= D3DSAMP_DMAPOFFSET;
-}
+bool D3D9_IsSamplerStateDefined(DWORD nType) { return nType >= D3DSAMP_ADDRESSU && nType <= D3DSAMP_DMAPOFFSET; }
 
 void D3D9_GetDefaultState(D3D9DeviceState* pState)
 {

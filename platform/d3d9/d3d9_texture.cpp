@@ -3,8 +3,8 @@
 #include "platform/d3d9/d3d9_texture.h"
 
 CD3D9Texture::CD3D9Texture(UINT nWidth, UINT nHeight, D3DPOOL ePool, CD3D9TextureHost* pHost)
-    : nWidth(nWidth), nHeight(nHeight), ePool(ePool), vecTexels((size_t)nWidth * nHeight, 0), pHost(pHost),
-      nGLName(0), bDirty(true), nRefCount(1), bLocked(false)
+    : nWidth(nWidth), nHeight(nHeight), ePool(ePool), vecTexels((size_t)nWidth * nHeight, 0), pHost(pHost), nGLName(0),
+      bDirty(true), nRefCount(1), bLocked(false)
 {
 }
 
@@ -15,10 +15,7 @@ CD3D9Texture::~CD3D9Texture()
     }
 }
 
-ULONG CD3D9Texture::AddRef()
-{
-    return ++nRefCount;
-}
+ULONG CD3D9Texture::AddRef() { return ++nRefCount; }
 
 ULONG CD3D9Texture::Release()
 {
@@ -29,10 +26,7 @@ ULONG CD3D9Texture::Release()
     return nLeft;
 }
 
-DWORD CD3D9Texture::GetLevelCount()
-{
-    return 1;
-}
+DWORD CD3D9Texture::GetLevelCount() { return 1; }
 
 HRESULT CD3D9Texture::GetLevelDesc(UINT Level, D3DSURFACE_DESC* pDesc)
 {

@@ -29,13 +29,13 @@ UINT ChooseSize(UINT nAsked, UINT nFile)
 
 HRESULT Fail(LPCSTR pSrcFile, const std::string& strReason)
 {
-    OutputDebugStringA(("D3DXCreateTextureFromFileExA: " + std::string(pSrcFile ? pSrcFile : "(null)") + ": " +
-                        strReason + "\n")
-                           .c_str());
+    OutputDebugStringA(
+        ("D3DXCreateTextureFromFileExA: " + std::string(pSrcFile ? pSrcFile : "(null)") + ": " + strReason + "\n")
+            .c_str());
     return D3DXERR_INVALIDDATA;
 }
 
-}  // namespace
+} // namespace
 
 HRESULT D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE9 pDevice, LPCSTR pSrcFile, UINT Width, UINT Height,
                                      UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,

@@ -27,25 +27,22 @@ struct Header {
     DWORD nPfFlags;
     DWORD nFourCC;
     DWORD nBitCount;
-    DWORD anMask[4];  // R, G, B, A
+    DWORD anMask[4]; // R, G, B, A
     DWORD nCaps2;
 };
 
 // How the texels of one file are laid out.
 struct Layout {
     D3DFORMAT eFormat;
-    bool bBlock;       // DXT: 4x4 blocks
-    UINT nBlockBytes;  // bytes per block
-    UINT nBits;        // bits per texel when not in blocks
+    bool bBlock;      // DXT: 4x4 blocks
+    UINT nBlockBytes; // bytes per block
+    UINT nBits;       // bits per texel when not in blocks
     DWORD anMask[4];
     bool bLuminance;
     bool bPremultiplied;
 };
 
-DWORD ReadDword(const BYTE* p)
-{
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
+DWORD ReadDword(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
 
 Header ParseHeader(const BYTE* p)
 {
@@ -89,10 +86,7 @@ const KnownFormat KNOWN_FORMATS[] = {
     {D3DFMT_A8L8, 16, {0xFF, 0, 0, 0xFF00}, true},
 };
 
-bool MasksEqual(const DWORD* a, const DWORD* b)
-{
-    return std::memcmp(a, b, 4 * sizeof(DWORD)) == 0;
-}
+bool MasksEqual(const DWORD* a, const DWORD* b) { return std::memcmp(a, b, 4 * sizeof(DWORD)) == 0; }
 
 bool FindLayout(const Header& h, Layout* pLayout, std::string* pstrError)
 {
@@ -358,7 +352,7 @@ bool DecodeData(const Header& h, const Layout& layout, const BYTE* pData, DDSIma
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool DDS_Decode(const BYTE* pData, size_t nSize, DDSImage* pImage, std::string* pstrError)
 {

@@ -19,7 +19,7 @@ public:
 };
 
 struct DInputJoystickInfo {
-    DWORD dwId;          // stable while the controller stays attached
+    DWORD dwId; // stable while the controller stays attached
     GUID guidProduct;
     std::string strName;
 };

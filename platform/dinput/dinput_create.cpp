@@ -73,7 +73,7 @@ public:
 
     HRESULT EnumDevices(DWORD dwDevType, LPDIENUMDEVICESCALLBACKA lpCallback, LPVOID pvRef, DWORD dwFlags) override
     {
-        (void)dwFlags;  // every device the backend lists is attached
+        (void)dwFlags; // every device the backend lists is attached
         if (lpCallback == nullptr || dwDevType > DI8DEVCLASS_GAMECTRL) {
             return DIERR_INVALIDPARAM;
         }
@@ -122,7 +122,7 @@ private:
     IDInputBackend* pBackend;
 };
 
-}  // namespace
+} // namespace
 
 void DInput_SetBackend(IDInputBackend* pBackend) { s_pBackend = pBackend; }
 

@@ -8,21 +8,13 @@ namespace {
 // Data1 carries the backend's controller id.
 constexpr GUID JOYSTICK_GUID_TEMPLATE = {0, 0x564A, 0x4A53, {'V', 'A', 'N', 'T', 'O', 'R', 'J', 'S'}};
 
-void CopyName(CHAR* pszDest, const std::string& strName)
-{
-    std::snprintf(pszDest, MAX_PATH, "%s", strName.c_str());
-}
+void CopyName(CHAR* pszDest, const std::string& strName) { std::snprintf(pszDest, MAX_PATH, "%s", strName.c_str()); }
 
-}  // namespace
+} // namespace
 
 CDInputDevice::CDInputDevice(IDInputBackend* pBackend, const DIDATAFORMAT* pNativeFormat)
-    : nRefCount(1),
-      pBackend(pBackend),
-      pNativeFormat(pNativeFormat),
-      pFormat(nullptr),
-      dwCoopFlags(DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
-      bAcquired(false),
-      instance()
+    : nRefCount(1), pBackend(pBackend), pNativeFormat(pNativeFormat), pFormat(nullptr),
+      dwCoopFlags(DISCL_NONEXCLUSIVE | DISCL_BACKGROUND), bAcquired(false), instance()
 {
 }
 
@@ -71,7 +63,7 @@ void CDInputDevice::FillKeyboardInstance(DIDEVICEINSTANCEA* pInstance)
     pInstance->dwDevType = DI8DEVTYPE_KEYBOARD | (DI8DEVTYPEKEYBOARD_PCENH << 8);
     CopyName(pInstance->tszInstanceName, "Keyboard");
     CopyName(pInstance->tszProductName, "Keyboard");
-    pInstance->wUsagePage = 0x01;  // HID generic desktop: keyboard
+    pInstance->wUsagePage = 0x01; // HID generic desktop: keyboard
     pInstance->wUsage = 0x06;
 }
 
@@ -84,7 +76,7 @@ void CDInputDevice::FillJoystickInstance(const DInputJoystickInfo& info, DIDEVIC
     pInstance->dwDevType = DIDEVTYPE_HID | DI8DEVTYPE_JOYSTICK | (DI8DEVTYPEJOYSTICK_STANDARD << 8);
     CopyName(pInstance->tszInstanceName, info.strName);
     CopyName(pInstance->tszProductName, info.strName);
-    pInstance->wUsagePage = 0x01;  // HID generic desktop: joystick
+    pInstance->wUsagePage = 0x01; // HID generic desktop: joystick
     pInstance->wUsage = 0x04;
 }
 

@@ -2,9 +2,9 @@
 
 #include "platform/dinput/dinput_backend.h"
 
-#define VANTOR_DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
+#define VANTOR_DEFINE_GUID(name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8)                                            \
     extern const GUID name = {l, w1, w2, {b1, b2, b3, b4, b5, b6, b7, b8}}
-#define VANTOR_DEFINE_DIGUID(name, l, w1) \
+#define VANTOR_DEFINE_DIGUID(name, l, w1)                                                                              \
     VANTOR_DEFINE_GUID(name, l, w1, 0x11CF, 0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00)
 
 VANTOR_DEFINE_GUID(IID_IUnknown, 0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
@@ -41,7 +41,7 @@ constexpr std::array<DIOBJECTDATAFORMAT, 256> MakeKeyboardObjects()
 constexpr std::array<DIOBJECTDATAFORMAT, 44> MakeJoystickObjects()
 {
     std::array<DIOBJECTDATAFORMAT, 44> objects{};
-    const GUID* apAxes[8] = {&GUID_XAxis, &GUID_YAxis, &GUID_ZAxis,  &GUID_RxAxis,
+    const GUID* apAxes[8] = {&GUID_XAxis,  &GUID_YAxis,  &GUID_ZAxis,  &GUID_RxAxis,
                              &GUID_RyAxis, &GUID_RzAxis, &GUID_Slider, &GUID_Slider};
     size_t n = 0;
     for (DWORD i = 0; i < 8; ++i) {
@@ -59,13 +59,14 @@ constexpr std::array<DIOBJECTDATAFORMAT, 44> MakeJoystickObjects()
 constinit std::array<DIOBJECTDATAFORMAT, 256> s_aKeyboardObjects = MakeKeyboardObjects();
 constinit std::array<DIOBJECTDATAFORMAT, 44> s_aJoystickObjects = MakeJoystickObjects();
 
-}  // namespace
+} // namespace
 
-extern const DIDATAFORMAT c_dfDIKeyboard = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, 256,
-                                            (DWORD)s_aKeyboardObjects.size(), s_aKeyboardObjects.data()};
-extern const DIDATAFORMAT c_dfDIJoystick = {sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_ABSAXIS,
-                                            sizeof(DIJOYSTATE), (DWORD)s_aJoystickObjects.size(),
-                                            s_aJoystickObjects.data()};
+extern const DIDATAFORMAT c_dfDIKeyboard = {
+    sizeof(DIDATAFORMAT),     sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, 256, (DWORD)s_aKeyboardObjects.size(),
+    s_aKeyboardObjects.data()};
+extern const DIDATAFORMAT c_dfDIJoystick = {
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT),       DIDF_ABSAXIS,
+    sizeof(DIJOYSTATE),   (DWORD)s_aJoystickObjects.size(), s_aJoystickObjects.data()};
 
 DIJOYSTATE DInput_CentredJoyState()
 {

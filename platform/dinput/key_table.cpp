@@ -8,7 +8,7 @@ unsigned char s_abKeys[256];
 // A new window has the focus; the window system says when it loses it.
 bool s_bFocused = true;
 
-}  // namespace
+} // namespace
 
 void DInput_SetKeyState(int nDik, bool bDown)
 {

@@ -13,10 +13,10 @@ public:
     CScriptedInput();
 
     // Switches.
-    bool bCreateFails = false;   // DirectInput8Create fails
-    bool bNoKeyboard = false;    // no keyboard is enumerated or created
-    bool bNoController = false;  // controllers are hidden from enumeration
-    bool bFocused = true;        // the program's window has the input focus
+    bool bCreateFails = false;  // DirectInput8Create fails
+    bool bNoKeyboard = false;   // no keyboard is enumerated or created
+    bool bNoController = false; // controllers are hidden from enumeration
+    bool bFocused = true;       // the program's window has the input focus
 
     // The keyboard state from now on.
     void SetKey(int nDik, bool bDown);

@@ -19,25 +19,32 @@ std::vector<CDSoundBuffer*>& OrphanList()
 // Hundredths of a decibel to amplitude; the floor of the range is silence.
 float Amplitude(LONG lHundredthsDb)
 {
-    if (lHundredthsDb <= DSBVOLUME_MIN)
+    if (lHundredthsDb <= DSBVOLUME_MIN) {
         return 0.0f;
-    if (lHundredthsDb >= 0)
+    }
+    if (lHundredthsDb >= 0) {
         return 1.0f;
+    }
     return static_cast<float>(std::pow(10.0, lHundredthsDb / 2000.0));
 }
 
 HRESULT CheckFormat(const WAVEFORMATEX& wfx)
 {
-    if (wfx.wFormatTag != WAVE_FORMAT_PCM)
+    if (wfx.wFormatTag != WAVE_FORMAT_PCM) {
         return DSERR_BADFORMAT;
-    if (wfx.nChannels < 1 || wfx.nChannels > 2)
+    }
+    if (wfx.nChannels < 1 || wfx.nChannels > 2) {
         return DSERR_BADFORMAT;
-    if (wfx.wBitsPerSample != 8 && wfx.wBitsPerSample != 16)
+    }
+    if (wfx.wBitsPerSample != 8 && wfx.wBitsPerSample != 16) {
         return DSERR_BADFORMAT;
-    if (wfx.nSamplesPerSec < DSBFREQUENCY_MIN || wfx.nSamplesPerSec > DSBFREQUENCY_MAX)
+    }
+    if (wfx.nSamplesPerSec < DSBFREQUENCY_MIN || wfx.nSamplesPerSec > DSBFREQUENCY_MAX) {
         return DSERR_BADFORMAT;
-    if (wfx.nBlockAlign != wfx.nChannels * wfx.wBitsPerSample / 8)
+    }
+    if (wfx.nBlockAlign != wfx.nChannels * wfx.wBitsPerSample / 8) {
         return DSERR_BADFORMAT;
+    }
     return DS_OK;
 }
 
@@ -54,20 +61,27 @@ CDSoundBuffer::CDSoundBuffer(CDSoundMixer* pMixer, std::shared_ptr<CSampleMemory
 HRESULT CDSoundBuffer::Create(CDSoundMixer* pMixer, LPCDSBUFFERDESC pDesc, CDSoundBuffer** ppBuffer)
 {
     *ppBuffer = nullptr;
-    if (pDesc == nullptr || pDesc->lpwfxFormat == nullptr)
+    if (pDesc == nullptr || pDesc->lpwfxFormat == nullptr) {
         return DSERR_INVALIDPARAM;
-    if (pDesc->dwFlags & DSBCAPS_PRIMARYBUFFER)
+    }
+    if (pDesc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
         return DSERR_UNSUPPORTED;
-    if (pDesc->dwBufferBytes < DSBSIZE_MIN || pDesc->dwBufferBytes > DSBSIZE_MAX)
+    }
+    if (pDesc->dwBufferBytes < DSBSIZE_MIN || pDesc->dwBufferBytes > DSBSIZE_MAX) {
         return DSERR_INVALIDPARAM;
+    }
     const HRESULT hr = CheckFormat(*pDesc->lpwfxFormat);
-    if (FAILED(hr))
+    if (FAILED(hr)) {
         return hr;
+    }
     // A 3D buffer pans by position, so it cannot also pan by value, nor be stereo.
-    if ((pDesc->dwFlags & DSBCAPS_CTRL3D) && ((pDesc->dwFlags & DSBCAPS_CTRLPAN) || pDesc->lpwfxFormat->nChannels != 1))
+    if ((pDesc->dwFlags & DSBCAPS_CTRL3D) &&
+        ((pDesc->dwFlags & DSBCAPS_CTRLPAN) || pDesc->lpwfxFormat->nChannels != 1)) {
         return DSERR_INVALIDPARAM;
-    if (pDesc->dwBufferBytes < pDesc->lpwfxFormat->nBlockAlign)
+    }
+    if (pDesc->dwBufferBytes < pDesc->lpwfxFormat->nBlockAlign) {
         return DSERR_INVALIDPARAM;
+    }
 
     auto pMemory = std::make_shared<CSampleMemory>();
     pMemory->aBytes.assign(pDesc->dwBufferBytes + SAMPLE_PADDING, pDesc->lpwfxFormat->wBitsPerSample == 8 ? 0x80 : 0);
@@ -100,8 +114,9 @@ CDSoundBuffer* CDSoundBuffer::Duplicate(CDSoundMixer* pMixer, const CDSoundBuffe
 
 HRESULT CDSoundBuffer::QueryInterface(REFIID, void** ppvObject)
 {
-    if (ppvObject != nullptr)
+    if (ppvObject != nullptr) {
         *ppvObject = nullptr;
+    }
     return E_NOINTERFACE;
 }
 
@@ -134,19 +149,18 @@ void CDSoundBuffer::Orphan()
     OrphanList().push_back(this);
 }
 
-DWORD CDSoundBuffer::PlayCursor() const
-{
-    return static_cast<DWORD>(nPosition >> 32) * pMemory->wfx.nBlockAlign;
-}
+DWORD CDSoundBuffer::PlayCursor() const { return static_cast<DWORD>(nPosition >> 32) * pMemory->wfx.nBlockAlign; }
 
 HRESULT CDSoundBuffer::GetCurrentPosition(LPDWORD pdwCurrentPlayCursor, LPDWORD pdwCurrentWriteCursor)
 {
-    if (pdwCurrentPlayCursor == nullptr && pdwCurrentWriteCursor == nullptr)
+    if (pdwCurrentPlayCursor == nullptr && pdwCurrentWriteCursor == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     const DWORD dwPlay = PlayCursor();
-    if (pdwCurrentPlayCursor != nullptr)
+    if (pdwCurrentPlayCursor != nullptr) {
         *pdwCurrentPlayCursor = dwPlay;
+    }
     if (pdwCurrentWriteCursor != nullptr) {
         // Playing buffers report one mixer piece of headroom, as a device would.
         DWORD dwWrite = dwPlay;
@@ -164,25 +178,30 @@ HRESULT CDSoundBuffer::GetFormat(LPWAVEFORMATEX pwfxFormat, DWORD dwSizeAllocate
 {
     const DWORD dwNeeded = sizeof(WAVEFORMATEX);
     if (pwfxFormat == nullptr) {
-        if (pdwSizeWritten == nullptr)
+        if (pdwSizeWritten == nullptr) {
             return DSERR_INVALIDPARAM;
+        }
         *pdwSizeWritten = dwNeeded;
         return DS_OK;
     }
-    if (dwSizeAllocated < dwNeeded)
+    if (dwSizeAllocated < dwNeeded) {
         return DSERR_INVALIDPARAM;
+    }
     memcpy(pwfxFormat, &pMemory->wfx, dwNeeded);
-    if (pdwSizeWritten != nullptr)
+    if (pdwSizeWritten != nullptr) {
         *pdwSizeWritten = dwNeeded;
+    }
     return DS_OK;
 }
 
 HRESULT CDSoundBuffer::GetVolume(LPLONG plVolume)
 {
-    if (plVolume == nullptr)
+    if (plVolume == nullptr) {
         return DSERR_INVALIDPARAM;
-    if (!(pMemory->dwFlags & DSBCAPS_CTRLVOLUME))
+    }
+    if (!(pMemory->dwFlags & DSBCAPS_CTRLVOLUME)) {
         return DSERR_CONTROLUNAVAIL;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     *plVolume = lVolume;
     return DS_OK;
@@ -190,10 +209,12 @@ HRESULT CDSoundBuffer::GetVolume(LPLONG plVolume)
 
 HRESULT CDSoundBuffer::GetPan(LPLONG plPan)
 {
-    if (plPan == nullptr)
+    if (plPan == nullptr) {
         return DSERR_INVALIDPARAM;
-    if (!(pMemory->dwFlags & DSBCAPS_CTRLPAN))
+    }
+    if (!(pMemory->dwFlags & DSBCAPS_CTRLPAN)) {
         return DSERR_CONTROLUNAVAIL;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     *plPan = lPan;
     return DS_OK;
@@ -201,10 +222,12 @@ HRESULT CDSoundBuffer::GetPan(LPLONG plPan)
 
 HRESULT CDSoundBuffer::GetFrequency(LPDWORD pdwFrequency)
 {
-    if (pdwFrequency == nullptr)
+    if (pdwFrequency == nullptr) {
         return DSERR_INVALIDPARAM;
-    if (!(pMemory->dwFlags & DSBCAPS_CTRLFREQUENCY))
+    }
+    if (!(pMemory->dwFlags & DSBCAPS_CTRLFREQUENCY)) {
         return DSERR_CONTROLUNAVAIL;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     *pdwFrequency = dwFrequency;
     return DS_OK;
@@ -212,14 +235,16 @@ HRESULT CDSoundBuffer::GetFrequency(LPDWORD pdwFrequency)
 
 HRESULT CDSoundBuffer::GetStatus(LPDWORD pdwStatus)
 {
-    if (pdwStatus == nullptr)
+    if (pdwStatus == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     DWORD dwStatus = 0;
     if (bPlaying) {
         dwStatus |= DSBSTATUS_PLAYING | DSBSTATUS_LOCSOFTWARE;
-        if (bLooping)
+        if (bLooping) {
             dwStatus |= DSBSTATUS_LOOPING;
+        }
     }
     *pdwStatus = dwStatus;
     return DS_OK;
@@ -228,28 +253,33 @@ HRESULT CDSoundBuffer::GetStatus(LPDWORD pdwStatus)
 HRESULT CDSoundBuffer::Lock(DWORD dwOffset, DWORD dwBytes, LPVOID* ppvAudioPtr1, LPDWORD pdwAudioBytes1,
                             LPVOID* ppvAudioPtr2, LPDWORD pdwAudioBytes2, DWORD dwFlags)
 {
-    if (ppvAudioPtr1 == nullptr || pdwAudioBytes1 == nullptr)
+    if (ppvAudioPtr1 == nullptr || pdwAudioBytes1 == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     const DWORD dwSize = pMemory->dwBytes;
     if (dwFlags & DSBLOCK_FROMWRITECURSOR) {
         DWORD dwPlay = 0;
         GetCurrentPosition(nullptr, &dwPlay);
         dwOffset = dwPlay;
     }
-    if (dwFlags & DSBLOCK_ENTIREBUFFER)
+    if (dwFlags & DSBLOCK_ENTIREBUFFER) {
         dwBytes = dwSize;
-    if (dwOffset >= dwSize || dwBytes == 0 || dwBytes > dwSize)
+    }
+    if (dwOffset >= dwSize || dwBytes == 0 || dwBytes > dwSize) {
         return DSERR_INVALIDPARAM;
+    }
 
     // The caller writes only bytes the mixer has finished with, so no copy is needed.
     BYTE* pData = pMemory->aBytes.data();
     const DWORD dwFirst = std::min(dwBytes, dwSize - dwOffset);
     *ppvAudioPtr1 = pData + dwOffset;
     *pdwAudioBytes1 = dwFirst;
-    if (ppvAudioPtr2 != nullptr)
+    if (ppvAudioPtr2 != nullptr) {
         *ppvAudioPtr2 = dwFirst < dwBytes ? pData : nullptr;
-    if (pdwAudioBytes2 != nullptr)
+    }
+    if (pdwAudioBytes2 != nullptr) {
         *pdwAudioBytes2 = ppvAudioPtr2 != nullptr ? dwBytes - dwFirst : 0;
+    }
     return DS_OK;
 }
 
@@ -261,22 +291,27 @@ HRESULT CDSoundBuffer::Unlock(LPVOID pvAudioPtr1, DWORD dwAudioBytes1, LPVOID pv
         const BYTE* p = static_cast<const BYTE*>(pv);
         return p >= pBegin && p <= pEnd && dwBytes <= static_cast<size_t>(pEnd - p);
     };
-    if (pvAudioPtr1 == nullptr || !inside(pvAudioPtr1, dwAudioBytes1))
+    if (pvAudioPtr1 == nullptr || !inside(pvAudioPtr1, dwAudioBytes1)) {
         return DSERR_INVALIDPARAM;
-    if (pvAudioPtr2 != nullptr && !inside(pvAudioPtr2, dwAudioBytes2))
+    }
+    if (pvAudioPtr2 != nullptr && !inside(pvAudioPtr2, dwAudioBytes2)) {
         return DSERR_INVALIDPARAM;
+    }
     return DS_OK;
 }
 
 HRESULT CDSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags)
 {
-    if (dwReserved1 != 0)
+    if (dwReserved1 != 0) {
         return DSERR_INVALIDPARAM;
-    if (dwPriority != 0 && !(pMemory->dwFlags & DSBCAPS_LOCDEFER))
+    }
+    if (dwPriority != 0 && !(pMemory->dwFlags & DSBCAPS_LOCDEFER)) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
-    if (pMixer == nullptr)
+    if (pMixer == nullptr) {
         return DSERR_UNINITIALIZED;
+    }
     bPlaying = true;
     bLooping = (dwFlags & DSBPLAY_LOOPING) != 0;
     return DS_OK;
@@ -284,8 +319,9 @@ HRESULT CDSoundBuffer::Play(DWORD dwReserved1, DWORD dwPriority, DWORD dwFlags)
 
 HRESULT CDSoundBuffer::SetCurrentPosition(DWORD dwNewPosition)
 {
-    if (dwNewPosition >= pMemory->dwBytes)
+    if (dwNewPosition >= pMemory->dwBytes) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     const DWORD dwFrame = std::min(dwNewPosition / pMemory->wfx.nBlockAlign, pMemory->nFrames - 1);
     nPosition = uint64_t(dwFrame) << 32;
@@ -294,10 +330,12 @@ HRESULT CDSoundBuffer::SetCurrentPosition(DWORD dwNewPosition)
 
 HRESULT CDSoundBuffer::SetVolume(LONG lNewVolume)
 {
-    if (!(pMemory->dwFlags & DSBCAPS_CTRLVOLUME))
+    if (!(pMemory->dwFlags & DSBCAPS_CTRLVOLUME)) {
         return DSERR_CONTROLUNAVAIL;
-    if (lNewVolume < DSBVOLUME_MIN || lNewVolume > DSBVOLUME_MAX)
+    }
+    if (lNewVolume < DSBVOLUME_MIN || lNewVolume > DSBVOLUME_MAX) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     // The engine sets every stream's volume every frame, mostly to what it already is.
     if (lNewVolume != lVolume) {
@@ -309,10 +347,12 @@ HRESULT CDSoundBuffer::SetVolume(LONG lNewVolume)
 
 HRESULT CDSoundBuffer::SetPan(LONG lNewPan)
 {
-    if (!(pMemory->dwFlags & DSBCAPS_CTRLPAN))
+    if (!(pMemory->dwFlags & DSBCAPS_CTRLPAN)) {
         return DSERR_CONTROLUNAVAIL;
-    if (lNewPan < DSBPAN_LEFT || lNewPan > DSBPAN_RIGHT)
+    }
+    if (lNewPan < DSBPAN_LEFT || lNewPan > DSBPAN_RIGHT) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     if (lNewPan != lPan) {
         lPan = lNewPan;
@@ -323,12 +363,15 @@ HRESULT CDSoundBuffer::SetPan(LONG lNewPan)
 
 HRESULT CDSoundBuffer::SetFrequency(DWORD dwNewFrequency)
 {
-    if (!(pMemory->dwFlags & DSBCAPS_CTRLFREQUENCY))
+    if (!(pMemory->dwFlags & DSBCAPS_CTRLFREQUENCY)) {
         return DSERR_CONTROLUNAVAIL;
-    if (dwNewFrequency == DSBFREQUENCY_ORIGINAL)
+    }
+    if (dwNewFrequency == DSBFREQUENCY_ORIGINAL) {
         dwNewFrequency = pMemory->wfx.nSamplesPerSec;
-    if (dwNewFrequency < DSBFREQUENCY_MIN || dwNewFrequency > DSBFREQUENCY_MAX)
+    }
+    if (dwNewFrequency < DSBFREQUENCY_MIN || dwNewFrequency > DSBFREQUENCY_MAX) {
         return DSERR_INVALIDPARAM;
+    }
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     dwFrequency = dwNewFrequency;
     UpdateStep();
@@ -342,10 +385,7 @@ HRESULT CDSoundBuffer::Stop()
     return DS_OK;
 }
 
-HRESULT CDSoundBuffer::Restore()
-{
-    return DS_OK;
-}
+HRESULT CDSoundBuffer::Restore() { return DS_OK; }
 
 void CDSoundBuffer::UpdateGains()
 {
@@ -355,14 +395,12 @@ void CDSoundBuffer::UpdateGains()
     nGainRight = static_cast<int32_t>(std::lrint(fVolume * (lPan < 0 ? Amplitude(lPan) : 1.0f) * UNITY_GAIN));
 }
 
-void CDSoundBuffer::UpdateStep()
-{
-    nStep = (uint64_t(dwFrequency) << 32) / DSOUND_MIX_RATE;
-}
+void CDSoundBuffer::UpdateStep() { nStep = (uint64_t(dwFrequency) << 32) / DSOUND_MIX_RATE; }
 
 void CDSoundBuffer::MixInto(int32_t* pAccumulator, DWORD nFrames)
 {
-    if (!bPlaying)
+    if (!bPlaying) {
         return;
+    }
     MixVoice(*pMemory, nPosition, nStep, bLooping, bPlaying, nGainLeft, nGainRight, pAccumulator, nFrames);
 }

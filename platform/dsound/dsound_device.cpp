@@ -19,40 +19,35 @@ DSoundOutputKind g_eOutput = DSOUND_OUTPUT_SDL;
 
 } // namespace
 
-void DSound_SelectOutput(DSoundOutputKind eKind)
-{
-    g_eOutput = eKind;
-}
+void DSound_SelectOutput(DSoundOutputKind eKind) { g_eOutput = eKind; }
 
-DSoundOutputKind DSound_GetOutput()
-{
-    return g_eOutput;
-}
+DSoundOutputKind DSound_GetOutput() { return g_eOutput; }
 
-DWORD DSound_RenderOffline(DWORD nFrames, int16_t* pOut)
-{
-    return CDirectSound8::RenderOffline(nFrames, pOut);
-}
+DWORD DSound_RenderOffline(DWORD nFrames, int16_t* pOut) { return CDirectSound8::RenderOffline(nFrames, pOut); }
 
 HRESULT DirectSoundCreate8(LPCGUID, LPDIRECTSOUND8* ppDS8, LPUNKNOWN pUnkOuter)
 {
-    if (ppDS8 == nullptr)
+    if (ppDS8 == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     *ppDS8 = nullptr;
-    if (pUnkOuter != nullptr)
+    if (pUnkOuter != nullptr) {
         return DSERR_NOAGGREGATION;
+    }
     CDirectSound8* pDevice = nullptr;
     const HRESULT hr = CDirectSound8::Create(g_eOutput, &pDevice);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         *ppDS8 = pDevice;
+    }
     return hr;
 }
 
 HRESULT CDirectSound8::Create(DSoundOutputKind eOutput, CDirectSound8** ppDevice)
 {
     *ppDevice = nullptr;
-    if (eOutput == DSOUND_OUTPUT_NONE)
+    if (eOutput == DSOUND_OUTPUT_NONE) {
         return DSERR_NODRIVER;
+    }
     CDirectSound8* pDevice = new CDirectSound8();
     if (eOutput == DSOUND_OUTPUT_OFFLINE) {
         pDevice->bOffline = true;
@@ -86,16 +81,18 @@ DWORD CDirectSound8::RenderOffline(DWORD nFrames, int16_t* pOut)
 {
     std::lock_guard<std::mutex> guard(DSound_MixerLock());
     auto& aDevices = OfflineDevices();
-    if (aDevices.empty())
+    if (aDevices.empty()) {
         return 0;
+    }
     aDevices.back()->mixer.Render(pOut, nFrames);
     return nFrames;
 }
 
 HRESULT CDirectSound8::QueryInterface(REFIID, void** ppvObject)
 {
-    if (ppvObject != nullptr)
+    if (ppvObject != nullptr) {
         *ppvObject = nullptr;
+    }
     return E_NOINTERFACE;
 }
 
@@ -112,47 +109,51 @@ ULONG CDirectSound8::Release()
         std::lock_guard<std::mutex> guard(DSound_MixerLock());
         nLeft = --nRefCount;
     }
-    if (nLeft == 0)
+    if (nLeft == 0) {
         delete this;
+    }
     return nLeft;
 }
 
 HRESULT CDirectSound8::CreateSoundBuffer(LPCDSBUFFERDESC pcDSBufferDesc, LPDIRECTSOUNDBUFFER* ppDSBuffer,
                                          LPUNKNOWN pUnkOuter)
 {
-    if (ppDSBuffer == nullptr)
+    if (ppDSBuffer == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     *ppDSBuffer = nullptr;
-    if (pUnkOuter != nullptr)
+    if (pUnkOuter != nullptr) {
         return DSERR_NOAGGREGATION;
+    }
     CDSoundBuffer* pBuffer = nullptr;
     const HRESULT hr = CDSoundBuffer::Create(&mixer, pcDSBufferDesc, &pBuffer);
-    if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr)) {
         *ppDSBuffer = pBuffer;
+    }
     return hr;
 }
 
 HRESULT CDirectSound8::DuplicateSoundBuffer(LPDIRECTSOUNDBUFFER pDSBufferOriginal,
                                             LPDIRECTSOUNDBUFFER* ppDSBufferDuplicate)
 {
-    if (ppDSBufferDuplicate == nullptr)
+    if (ppDSBufferDuplicate == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     *ppDSBufferDuplicate = nullptr;
     const auto* pOriginal = dynamic_cast<const CDSoundBuffer*>(pDSBufferOriginal);
-    if (pOriginal == nullptr)
+    if (pOriginal == nullptr) {
         return DSERR_INVALIDPARAM;
+    }
     *ppDSBufferDuplicate = CDSoundBuffer::Duplicate(&mixer, *pOriginal);
     return DS_OK;
 }
 
 HRESULT CDirectSound8::SetCooperativeLevel(HWND, DWORD dwLevel)
 {
-    if (dwLevel < DSSCL_NORMAL || dwLevel > DSSCL_WRITEPRIMARY)
+    if (dwLevel < DSSCL_NORMAL || dwLevel > DSSCL_WRITEPRIMARY) {
         return DSERR_INVALIDPARAM;
+    }
     return DS_OK;
 }
 
-HRESULT CDirectSound8::Compact()
-{
-    return DS_OK;
-}
+HRESULT CDirectSound8::Compact() { return DS_OK; }

@@ -34,15 +34,9 @@ inline int32_t Sample<16>(const BYTE* p)
 }
 
 // Interpolation weight: the top 15 bits of the position's fraction.
-inline int32_t Fraction(uint64_t nPos)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(nPos) >> 17);
-}
+inline int32_t Fraction(uint64_t nPos) { return static_cast<int32_t>(static_cast<uint32_t>(nPos) >> 17); }
 
-inline int32_t Lerp(int32_t a0, int32_t a1, int32_t nFraction)
-{
-    return a0 + (((a1 - a0) * nFraction) >> 15);
-}
+inline int32_t Lerp(int32_t a0, int32_t a1, int32_t nFraction) { return a0 + (((a1 - a0) * nFraction) >> 15); }
 
 // One output frame between the frames at p0 and p1 (its successor, the wrap, or itself
 // when a one-shot voice holds its last frame).
@@ -101,14 +95,15 @@ __attribute__((target("avx2"))) inline __m256i Unsigned8(__m256i v)
 template <int CHANNELS, int BITS>
 __attribute__((target("avx2"))) inline __m256i Lanes(const BYTE* p)
 {
-    if constexpr (CHANNELS == 1 && BITS == 16)
+    if constexpr (CHANNELS == 1 && BITS == 16) {
         return _mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    else if constexpr (CHANNELS == 1)
+    } else if constexpr (CHANNELS == 1) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-    else if constexpr (BITS == 16)
+    } else if constexpr (BITS == 16) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    else
+    } else {
         return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
 }
 
 // The frames at vRel (0-15) of sixteen consecutive frames from p.
@@ -117,8 +112,9 @@ __attribute__((target("avx2"))) inline __m256i Pick(const BYTE* p, __m256i vRel)
 {
     constexpr int FRAME = CHANNELS * BITS / 8;
     const __m256i vLow = _mm256_permutevar8x32_epi32(Lanes<CHANNELS, BITS>(p), vRel);
-    if constexpr (WINDOW == 1)
+    if constexpr (WINDOW == 1) {
         return vLow;
+    }
     const __m256i vHigh = _mm256_permutevar8x32_epi32(Lanes<CHANNELS, BITS>(p + 8 * FRAME), vRel);
     return _mm256_blendv_epi8(vLow, vHigh, _mm256_cmpgt_epi32(vRel, _mm256_set1_epi32(7)));
 }
@@ -127,9 +123,8 @@ __attribute__((target("avx2"))) inline __m256i Pick(const BYTE* p, __m256i vRel)
 // step of at most WINDOW frames, the eight frames lie within 8 x WINDOW + 1 of the first,
 // which a few short loads and permutes fetch; WINDOW 0 loads each frame alone.
 template <int CHANNELS, int BITS, int WINDOW>
-__attribute__((target("avx2"))) inline void LoadPoints(const BYTE* pData, uint64_t nPos, uint64_t nStep,
-                                                       __m256i vIndex, __m256i& a0, __m256i& a1, __m256i& b0,
-                                                       __m256i& b1)
+__attribute__((target("avx2"))) inline void LoadPoints(const BYTE* pData, uint64_t nPos, uint64_t nStep, __m256i vIndex,
+                                                       __m256i& a0, __m256i& a1, __m256i& b0, __m256i& b1)
 {
     constexpr int FRAME = CHANNELS * BITS / 8;
     const __m256i vByte = _mm256_set1_epi32(0xFF);
@@ -178,7 +173,7 @@ __attribute__((target("avx2"))) inline void LoadPoints(const BYTE* pData, uint64
 // Eight frames at a time, with the same integer steps as MixRunScalar.
 template <int CHANNELS, int BITS, int WINDOW>
 __attribute__((target("avx2"))) uint64_t MixRunWide(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft,
-                                                     int32_t nRight, int32_t* pAcc, DWORD nBlocks)
+                                                    int32_t nRight, int32_t* pAcc, DWORD nBlocks)
 {
     const __m256i vStep8 = _mm256_set1_epi64x(static_cast<long long>(nStep * 8));
     __m256i vPosLo = _mm256_setr_epi64x(nPos, nPos + nStep, nPos + 2 * nStep, nPos + 3 * nStep);
@@ -209,7 +204,8 @@ __attribute__((target("avx2"))) uint64_t MixRunWide(const BYTE* pData, uint64_t 
         const __m256i vLo = _mm256_unpacklo_epi32(vL, vR);
         const __m256i vHi = _mm256_unpackhi_epi32(vL, vR);
         __m256i* pOut = reinterpret_cast<__m256i*>(pAcc);
-        _mm256_storeu_si256(pOut, _mm256_add_epi32(_mm256_loadu_si256(pOut), _mm256_permute2x128_si256(vLo, vHi, 0x20)));
+        _mm256_storeu_si256(pOut,
+                            _mm256_add_epi32(_mm256_loadu_si256(pOut), _mm256_permute2x128_si256(vLo, vHi, 0x20)));
         _mm256_storeu_si256(pOut + 1,
                             _mm256_add_epi32(_mm256_loadu_si256(pOut + 1), _mm256_permute2x128_si256(vLo, vHi, 0x31)));
         pAcc += 16;
@@ -226,12 +222,13 @@ uint64_t MixRun(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft,
 {
     if (g_bWide && nCount >= 8) {
         const DWORD nBlocks = nCount / 8;
-        if (nStep <= (uint64_t(1) << 32))
+        if (nStep <= (uint64_t(1) << 32)) {
             nPos = MixRunWide<CHANNELS, BITS, 1>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
-        else if (nStep <= (uint64_t(2) << 32))
+        } else if (nStep <= (uint64_t(2) << 32)) {
             nPos = MixRunWide<CHANNELS, BITS, 2>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
-        else
+        } else {
             nPos = MixRunWide<CHANNELS, BITS, 0>(pData, nPos, nStep, nLeft, nRight, pAcc, nBlocks);
+        }
         pAcc += 16 * nBlocks;
         nCount -= 8 * nBlocks;
     }
@@ -240,7 +237,7 @@ uint64_t MixRun(const BYTE* pData, uint64_t nPos, uint64_t nStep, int32_t nLeft,
 
 template <int CHANNELS, int BITS>
 void MixVoiceOf(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying,
-              int32_t nLeft, int32_t nRight, int32_t* pAcc, DWORD nFrames)
+                int32_t nLeft, int32_t nRight, int32_t* pAcc, DWORD nFrames)
 {
     constexpr int FRAME = CHANNELS * BITS / 8;
     const BYTE* pData = memory.aBytes.data();
@@ -274,29 +271,25 @@ void MixVoiceOf(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, boo
 
 } // namespace
 
-void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying,
-              int32_t nLeft, int32_t nRight, int32_t* pAcc, DWORD nFrames)
+void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying, int32_t nLeft,
+              int32_t nRight, int32_t* pAcc, DWORD nFrames)
 {
     const bool bStereo = memory.wfx.nChannels == 2;
     if (memory.wfx.wBitsPerSample == 16) {
-        if (bStereo)
+        if (bStereo) {
             MixVoiceOf<2, 16>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
-        else
+        } else {
             MixVoiceOf<1, 16>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
+        }
     } else {
-        if (bStereo)
+        if (bStereo) {
             MixVoiceOf<2, 8>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
-        else
+        } else {
             MixVoiceOf<1, 8>(memory, nPos, nStep, bLooping, bPlaying, nLeft, nRight, pAcc, nFrames);
+        }
     }
 }
 
-void DSound_SetWideMixing(bool bEnable)
-{
-    g_bWide = bEnable && HasAvx2();
-}
+void DSound_SetWideMixing(bool bEnable) { g_bWide = bEnable && HasAvx2(); }
 
-bool DSound_HasWideMixing()
-{
-    return HasAvx2();
-}
+bool DSound_HasWideMixing() { return HasAvx2(); }

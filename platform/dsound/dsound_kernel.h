@@ -12,8 +12,8 @@ constexpr DWORD SAMPLE_PADDING = 64;
 
 // Advances nPos (frames in 32.32 fixed point) by nStep per output frame. A looping voice
 // wraps at the end of the data; a one-shot voice stops there, clears bPlaying and rewinds.
-void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying,
-              int32_t nLeft, int32_t nRight, int32_t* pAcc, DWORD nFrames);
+void MixVoice(const CSampleMemory& memory, uint64_t& nPos, uint64_t nStep, bool bLooping, bool& bPlaying, int32_t nLeft,
+              int32_t nRight, int32_t* pAcc, DWORD nFrames);
 
 // Lets tests and benchmarks compare the two paths; true by default where supported.
 void DSound_SetWideMixing(bool bEnable);

@@ -11,10 +11,7 @@ std::mutex& DSound_MixerLock()
     return s_lock;
 }
 
-void CDSoundMixer::Add(CDSoundBuffer* pBuffer)
-{
-    aBuffers.push_back(pBuffer);
-}
+void CDSoundMixer::Add(CDSoundBuffer* pBuffer) { aBuffers.push_back(pBuffer); }
 
 void CDSoundMixer::Remove(CDSoundBuffer* pBuffer)
 {
@@ -23,8 +20,9 @@ void CDSoundMixer::Remove(CDSoundBuffer* pBuffer)
 
 void CDSoundMixer::OrphanAll()
 {
-    for (CDSoundBuffer* pBuffer : aBuffers)
+    for (CDSoundBuffer* pBuffer : aBuffers) {
         pBuffer->Orphan();
+    }
     aBuffers.clear();
 }
 
@@ -34,11 +32,13 @@ void CDSoundMixer::Render(int16_t* pOut, DWORD nFrames)
         const DWORD nChunk = std::min(nFrames, MAX_CHUNK_FRAMES);
         const DWORD nSamples = nChunk * DSOUND_MIX_CHANNELS;
         std::fill(anAccumulator, anAccumulator + nSamples, 0);
-        for (CDSoundBuffer* pBuffer : aBuffers)
+        for (CDSoundBuffer* pBuffer : aBuffers) {
             pBuffer->MixInto(anAccumulator, nChunk);
+        }
         if (pOut != nullptr) {
-            for (DWORD i = 0; i < nSamples; ++i)
+            for (DWORD i = 0; i < nSamples; ++i) {
                 pOut[i] = static_cast<int16_t>(std::clamp(anAccumulator[i], -32768, 32767));
+            }
             pOut += nSamples;
         }
         nFrames -= nChunk;

@@ -40,15 +40,17 @@ void Report(const char* szWhat)
 // Starts SDL's audio with the configured driver, or with the dummy driver when that fails.
 bool InitAudio()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         return true;
+    }
     Report("no audio driver, using the dummy driver");
     // Only an overriding hint wins over a driver named in the environment.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     const bool bOk = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!bOk)
+    if (!bOk) {
         Report("the dummy audio driver failed");
+    }
     return bOk;
 }
 
@@ -56,15 +58,17 @@ bool InitAudio()
 
 std::unique_ptr<CSdlAudioOutput> CSdlAudioOutput::Open(CDSoundMixer* pMixer)
 {
-    if (!InitAudio())
+    if (!InitAudio()) {
         return nullptr;
+    }
     SDL_AudioDeviceID nDevice = OpenDevice(pMixer);
     if (nDevice == 0) {
         const char* szDriver = SDL_GetCurrentAudioDriver();
         if (szDriver == nullptr || std::string(szDriver) != "dummy") {
             Report("no audio device opened, using the dummy driver");
-            if (SDL_AudioInit("dummy") == 0)
+            if (SDL_AudioInit("dummy") == 0) {
                 nDevice = OpenDevice(pMixer);
+            }
         }
     }
     if (nDevice == 0) {

@@ -21,29 +21,19 @@ IClock*& CurrentClock()
 
 LONGLONG MonotonicNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-}  // namespace
+} // namespace
 
 CRealClock::CRealClock(DWORD dwOffset) : dwOffset(dwOffset) {}
 
-DWORD CRealClock::GetMilliseconds()
-{
-    return (DWORD)(MonotonicNs() / 1000000LL) + dwOffset;
-}
+DWORD CRealClock::GetMilliseconds() { return (DWORD)(MonotonicNs() / 1000000LL) + dwOffset; }
 
-LONGLONG CRealClock::GetCounter()
-{
-    return MonotonicNs();
-}
+LONGLONG CRealClock::GetCounter() { return MonotonicNs(); }
 
-LONGLONG CRealClock::GetCounterFrequency()
-{
-    return NS_PER_SECOND;
-}
+LONGLONG CRealClock::GetCounterFrequency() { return NS_PER_SECOND; }
 
 void CRealClock::Sleep(DWORD dwMilliseconds)
 {
@@ -56,20 +46,11 @@ void CRealClock::Sleep(DWORD dwMilliseconds)
 
 CScriptedClock::CScriptedClock(DWORD dwStartMs) : dwMs(dwStartMs), nCounterNs(0) {}
 
-DWORD CScriptedClock::GetMilliseconds()
-{
-    return dwMs;
-}
+DWORD CScriptedClock::GetMilliseconds() { return dwMs; }
 
-LONGLONG CScriptedClock::GetCounter()
-{
-    return nCounterNs;
-}
+LONGLONG CScriptedClock::GetCounter() { return nCounterNs; }
 
-LONGLONG CScriptedClock::GetCounterFrequency()
-{
-    return NS_PER_SECOND;
-}
+LONGLONG CScriptedClock::GetCounterFrequency() { return NS_PER_SECOND; }
 
 void CScriptedClock::Sleep(DWORD dwMilliseconds)
 {
@@ -77,41 +58,23 @@ void CScriptedClock::Sleep(DWORD dwMilliseconds)
     Advance(dwMilliseconds == 0 ? dwYieldStep : dwMilliseconds);
 }
 
-void CScriptedClock::SetMilliseconds(DWORD dwNewMs)
-{
-    dwMs = dwNewMs;
-}
+void CScriptedClock::SetMilliseconds(DWORD dwNewMs) { dwMs = dwNewMs; }
 
 void CScriptedClock::Advance(DWORD dwStep)
 {
-    dwMs += dwStep;  // wraps like the real timer after 49.7 days
+    dwMs += dwStep; // wraps like the real timer after 49.7 days
     nCounterNs += (LONGLONG)dwStep * 1000000LL;
 }
 
-void Clock_Set(IClock* pClock)
-{
-    CurrentClock() = pClock != nullptr ? pClock : RealClock();
-}
+void Clock_Set(IClock* pClock) { CurrentClock() = pClock != nullptr ? pClock : RealClock(); }
 
-IClock* Clock_Get()
-{
-    return CurrentClock();
-}
+IClock* Clock_Get() { return CurrentClock(); }
 
-DWORD timeGetTime()
-{
-    return CurrentClock()->GetMilliseconds();
-}
+DWORD timeGetTime() { return CurrentClock()->GetMilliseconds(); }
 
-MMRESULT timeBeginPeriod(UINT)
-{
-    return TIMERR_NOERROR;
-}
+MMRESULT timeBeginPeriod(UINT) { return TIMERR_NOERROR; }
 
-MMRESULT timeEndPeriod(UINT)
-{
-    return TIMERR_NOERROR;
-}
+MMRESULT timeEndPeriod(UINT) { return TIMERR_NOERROR; }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount)
 {
@@ -131,7 +94,4 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency)
     return TRUE;
 }
 
-void Sleep(DWORD dwMilliseconds)
-{
-    CurrentClock()->Sleep(dwMilliseconds);
-}
+void Sleep(DWORD dwMilliseconds) { CurrentClock()->Sleep(dwMilliseconds); }

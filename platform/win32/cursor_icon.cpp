@@ -32,7 +32,7 @@ IconImage BuildShipIcon()
             if (dx * dx + dy * dy <= (ICON_SIZE - 1) * (ICON_SIZE - 1)) {
                 nColor = 0xFF182040;
             }
-            int nHalfWidth = (y - 4) / 2;  // the hull widens toward the tail
+            int nHalfWidth = (y - 4) / 2; // the hull widens toward the tail
             if (y >= 4 && y <= 27 && x >= 16 - nHalfWidth && x <= 15 + nHalfWidth) {
                 nColor = 0xFFF0F0F0;
             }
@@ -51,7 +51,7 @@ IconImage& ShipIcon()
     return image;
 }
 
-}  // namespace
+} // namespace
 
 HICON LoadIconA(HINSTANCE, LPCSTR lpIconName)
 {

@@ -19,7 +19,7 @@ DebugSink& Sink()
     return sink;
 }
 
-}  // namespace
+} // namespace
 
 void OutputDebugStringA(LPCSTR lpOutputString)
 {

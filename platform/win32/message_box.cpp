@@ -28,7 +28,7 @@ int DefaultAnswer(UINT uType)
     }
 }
 
-}  // namespace
+} // namespace
 
 int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
 {

@@ -88,14 +88,8 @@ int PresentWithSdl(HWND hWnd, const char* pszText, const char* pszCaption, UINT 
     return nButton;
 }
 
-}  // namespace
+} // namespace
 
-void Win32_InstallMessageBoxPresenter()
-{
-    MessageBox_SetPresenter(PresentWithSdl);
-}
+void Win32_InstallMessageBoxPresenter() { MessageBox_SetPresenter(PresentWithSdl); }
 
-void Win32_SetMessageBoxesHeadless(bool bHeadless)
-{
-    g_bForcedHeadless = bHeadless;
-}
+void Win32_SetMessageBoxesHeadless(bool bHeadless) { g_bForcedHeadless = bHeadless; }

@@ -30,13 +30,20 @@ struct KeyPair {
 };
 
 const KeyPair KEY_TABLE[] = {
-    {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, VK_BACK}, {SDLK_TAB, SDL_SCANCODE_TAB, VK_TAB},
-    {SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},     {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, VK_SHIFT},
-    {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},       {SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_CONTROL},
-    {SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},       {SDLK_LALT, SDL_SCANCODE_LALT, VK_MENU},
-    {SDLK_RALT, SDL_SCANCODE_RALT, VK_MENU},            {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
-    {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},         {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
-    {SDLK_UP, SDL_SCANCODE_UP, VK_UP},                  {SDLK_RIGHT, SDL_SCANCODE_RIGHT, VK_RIGHT},
+    {SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, VK_BACK},
+    {SDLK_TAB, SDL_SCANCODE_TAB, VK_TAB},
+    {SDLK_RETURN, SDL_SCANCODE_RETURN, VK_RETURN},
+    {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, VK_SHIFT},
+    {SDLK_RSHIFT, SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDLK_LCTRL, SDL_SCANCODE_LCTRL, VK_CONTROL},
+    {SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL},
+    {SDLK_LALT, SDL_SCANCODE_LALT, VK_MENU},
+    {SDLK_RALT, SDL_SCANCODE_RALT, VK_MENU},
+    {SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDLK_SPACE, SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDLK_LEFT, SDL_SCANCODE_LEFT, VK_LEFT},
+    {SDLK_UP, SDL_SCANCODE_UP, VK_UP},
+    {SDLK_RIGHT, SDL_SCANCODE_RIGHT, VK_RIGHT},
     {SDLK_DOWN, SDL_SCANCODE_DOWN, VK_DOWN},
 };
 
@@ -223,12 +230,9 @@ Uint32 SdlWindowId(HWND hWnd)
     return pWindow != nullptr ? SDL_GetWindowID(pWindow) : 0;
 }
 
-void Script(const SDL_Event& event)
-{
-    Queue().deqScripted.push_back(event);
-}
+void Script(const SDL_Event& event) { Queue().deqScripted.push_back(event); }
 
-}  // namespace
+} // namespace
 
 BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
@@ -246,8 +250,8 @@ BOOL PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax
             return TRUE;
         }
     }
-    bool bQuitWanted = (wMsgFilterMin == 0 && wMsgFilterMax == 0) ||
-                       (WM_QUIT >= wMsgFilterMin && WM_QUIT <= wMsgFilterMax);
+    bool bQuitWanted =
+        (wMsgFilterMin == 0 && wMsgFilterMax == 0) || (WM_QUIT >= wMsgFilterMin && WM_QUIT <= wMsgFilterMax);
     if (queue.bQuitPosted && bQuitWanted) {
         *lpMsg = MSG{};
         lpMsg->message = WM_QUIT;
@@ -297,10 +301,7 @@ LRESULT DispatchMessageA(const MSG* lpMsg)
     return pProc(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 
-LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT DefWindowProcA(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 BOOL PostMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {

@@ -15,12 +15,14 @@ std::string ProgramFolder()
 {
     char szPath[4096];
     ssize_t nLength = readlink("/proc/self/exe", szPath, sizeof(szPath) - 1);
-    if (nLength <= 0)
+    if (nLength <= 0) {
         return std::string();
+    }
     szPath[nLength] = '\0';
     char* pSlash = strrchr(szPath, '/');
-    if (pSlash == nullptr)
+    if (pSlash == nullptr) {
         return std::string();
+    }
     return std::string(szPath, pSlash - szPath);
 }
 
@@ -28,8 +30,9 @@ std::string ProgramFolder()
 std::string SharedObjectName(const std::string& strName)
 {
     const size_t nLength = strName.size();
-    if (nLength > 4 && strcasecmp(strName.c_str() + nLength - 4, ".dll") == 0)
+    if (nLength > 4 && strcasecmp(strName.c_str() + nLength - 4, ".dll") == 0) {
         return "lib" + strName.substr(0, nLength - 4) + ".so";
+    }
     return strName;
 }
 
@@ -37,8 +40,9 @@ std::string SharedObjectName(const std::string& strName)
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName)
 {
-    if (lpLibFileName == nullptr || lpLibFileName[0] == '\0')
+    if (lpLibFileName == nullptr || lpLibFileName[0] == '\0') {
         return nullptr;
+    }
     const std::string strName = lpLibFileName;
     void* pHandle = nullptr;
     if (strName.find('/') != std::string::npos) {
@@ -46,11 +50,13 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName)
     } else {
         const std::string strFile = SharedObjectName(strName);
         const std::string strFolder = ProgramFolder();
-        if (!strFolder.empty())
+        if (!strFolder.empty()) {
             pHandle = dlopen((strFolder + "/" + strFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+        }
         // Never the working folder: a library planted beside the data must not be loaded.
-        if (pHandle == nullptr)
+        if (pHandle == nullptr) {
             pHandle = dlopen(strFile.c_str(), RTLD_NOW | RTLD_LOCAL);
+        }
     }
     if (pHandle == nullptr) {
         const char* szError = dlerror();
@@ -61,25 +67,29 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName)
 
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
 {
-    if (hModule == nullptr || lpProcName == nullptr)
+    if (hModule == nullptr || lpProcName == nullptr) {
         return nullptr;
+    }
     void* pHandle = reinterpret_cast<void*>(hModule);
     void* pSymbol = dlsym(pHandle, lpProcName);
-    if (pSymbol == nullptr)
+    if (pSymbol == nullptr) {
         return nullptr;
+    }
     // dlsym also searches the module's dependencies; Windows looks only at the module's
     // own exports, and a binding must not find a name its library lacks.
     Dl_info info;
     struct link_map* pMap = nullptr;
     if (dladdr(pSymbol, &info) != 0 && dlinfo(pHandle, RTLD_DI_LINKMAP, &pMap) == 0 && pMap != nullptr &&
-        info.dli_fname != nullptr && strcmp(info.dli_fname, pMap->l_name) != 0)
+        info.dli_fname != nullptr && strcmp(info.dli_fname, pMap->l_name) != 0) {
         return nullptr;
+    }
     return reinterpret_cast<FARPROC>(pSymbol);
 }
 
 BOOL FreeLibrary(HMODULE hLibModule)
 {
-    if (hLibModule == nullptr)
+    if (hLibModule == nullptr) {
         return FALSE;
+    }
     return dlclose(reinterpret_cast<void*>(hLibModule)) == 0 ? TRUE : FALSE;
 }

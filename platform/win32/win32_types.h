@@ -33,8 +33,8 @@ typedef intptr_t LRESULT;
 #endif
 
 // Handles are opaque pointers to distinct types, so they do not mix by accident.
-#define VANTOR_DECLARE_HANDLE(name) \
-    struct name##__;                \
+#define VANTOR_DECLARE_HANDLE(name)                                                                                    \
+    struct name##__;                                                                                                   \
     typedef struct name##__* name
 VANTOR_DECLARE_HANDLE(HWND);
 VANTOR_DECLARE_HANDLE(HINSTANCE);

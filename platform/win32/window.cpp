@@ -79,7 +79,7 @@ void DiscardWindow(Win32Window* p)
     delete p;
 }
 
-}  // namespace
+} // namespace
 
 BOOL Win32_InitVideo()
 {
@@ -96,8 +96,7 @@ BOOL Win32_InitVideo()
 
 ATOM RegisterClassA(const WNDCLASSA* lpWndClass)
 {
-    if (!lpWndClass || !lpWndClass->lpszClassName || !lpWndClass->lpfnWndProc ||
-        FindClass(lpWndClass->lpszClassName)) {
+    if (!lpWndClass || !lpWndClass->lpszClassName || !lpWndClass->lpfnWndProc || FindClass(lpWndClass->lpszClassName)) {
         return 0;
     }
     WindowClass cls;
@@ -110,10 +109,7 @@ ATOM RegisterClassA(const WNDCLASSA* lpWndClass)
     return (ATOM)(0xC000 + g_vecClasses.size() - 1);
 }
 
-void Win32_ResetWindowClasses()
-{
-    g_vecClasses.clear();
-}
+void Win32_ResetWindowClasses() { g_vecClasses.clear(); }
 
 BOOL AdjustWindowRect(RECT* lpRect, DWORD dwStyle, BOOL bMenu)
 {
@@ -129,8 +125,8 @@ BOOL AdjustWindowRect(RECT* lpRect, DWORD dwStyle, BOOL bMenu)
     return TRUE;
 }
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam)
 {
     const WindowClass* pClass = FindClass(lpClassName);
     if (!pClass) {
@@ -165,8 +161,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
     Uint32 nFlags = SDL_WINDOW_OPENGL | ((dwStyle & WS_VISIBLE) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
-    SDL_Window* pSdlWindow = SDL_CreateWindow(lpWindowName ? lpWindowName : "", nX, nY, nClientWidth,
-                                              nClientHeight, nFlags);
+    SDL_Window* pSdlWindow =
+        SDL_CreateWindow(lpWindowName ? lpWindowName : "", nX, nY, nClientWidth, nClientHeight, nFlags);
     if (!pSdlWindow) {
         OutputDebugStringA((std::string("CreateWindowExA: ") + SDL_GetError() + "\n").c_str());
         return nullptr;
@@ -178,8 +174,8 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     // The window system shows no class icon by itself.
     Win32_ApplyWindowIcon(hWnd, hIcon);
 
-    CREATESTRUCTA cs = {lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, Y, X,
-                        (LONG)dwStyle, lpWindowName, lpClassName, dwExStyle};
+    CREATESTRUCTA cs = {lpParam, hInstance, hMenu,         hWndParent,   nHeight,     nWidth,
+                        Y,       X,         (LONG)dwStyle, lpWindowName, lpClassName, dwExStyle};
     if (pfnProc(hWnd, WM_CREATE, 0, (LPARAM)&cs) == -1) {
         // The procedure refused the window: it is destroyed as Windows does.
         DestroyWindow(hWnd);
@@ -200,10 +196,7 @@ BOOL DestroyWindow(HWND hWnd)
     return TRUE;
 }
 
-BOOL IsWindow(HWND hWnd)
-{
-    return FromHandle(hWnd) != nullptr;
-}
+BOOL IsWindow(HWND hWnd) { return FromHandle(hWnd) != nullptr; }
 
 BOOL GetClientRect(HWND hWnd, RECT* lpRect)
 {

@@ -86,8 +86,7 @@ typedef double (*PFN_wu_ov_time_tell)(void* vf);
 typedef wu_vorbis_info* (*PFN_wu_ov_info)(void* vf, int link);
 typedef wu_vorbis_comment* (*PFN_wu_ov_comment)(void* vf, int link);
 typedef long (*PFN_wu_ov_read_float)(void* vf, float*** pcm_channels, int samples, int* bitstream);
-typedef long (*PFN_wu_ov_read)(void* vf, char* buffer, int length, int bigendianp, int word, int sgned,
-                               int* bitstream);
+typedef long (*PFN_wu_ov_read)(void* vf, char* buffer, int length, int bigendianp, int word, int sgned, int* bitstream);
 typedef int (*PFN_wu_ov_crosslap)(void* vf1, void* vf2);
 typedef int (*PFN_wu_ov_halfrate)(void* vf, int flag);
 typedef int (*PFN_wu_ov_halfrate_p)(void* vf);

@@ -20,15 +20,15 @@ struct TableRow {
 
 // The loader's effect table: slot = row.
 const TableRow TABLE[] = {
-    {"data/sound/se/p_launch_1_01.wav", 0, 1},   {"data/sound/se/p_lazer_sp3.wav", 0, 4},
-    {"data/sound/se/p_lazer_manpuku.wav", 1, 2}, {"data/sound/se/p_lazer_sp2.wav", 1, 6},
-    {"data/sound/se/p_lazer_sp1.wav", 1, 2},     {"data/sound/se/p_get_life_01.wav", 0, 5},
-    {"data/sound/se/p_get_food.wav", 0, 5},      {"data/sound/se/p_get_item_01.wav", 0, 5},
-    {"data/sound/se/p_get_item_01.wav", 0, 3},   {"data/sound/se/p_damage_01.wav", 0, 3},
-    {"data/sound/se/e_death_1_01.wav", 0, 7},    {"data/sound/se/e_launch_1_01.wav", 0, 7},
-    {"data/sound/se/boss_fly_01.wav", 0, 8},     {"data/sound/se/p_death_01.wav", 0, 3},
+    {"data/sound/se/p_launch_1_01.wav", 0, 1},    {"data/sound/se/p_lazer_sp3.wav", 0, 4},
+    {"data/sound/se/p_lazer_manpuku.wav", 1, 2},  {"data/sound/se/p_lazer_sp2.wav", 1, 6},
+    {"data/sound/se/p_lazer_sp1.wav", 1, 2},      {"data/sound/se/p_get_life_01.wav", 0, 5},
+    {"data/sound/se/p_get_food.wav", 0, 5},       {"data/sound/se/p_get_item_01.wav", 0, 5},
+    {"data/sound/se/p_get_item_01.wav", 0, 3},    {"data/sound/se/p_damage_01.wav", 0, 3},
+    {"data/sound/se/e_death_1_01.wav", 0, 7},     {"data/sound/se/e_launch_1_01.wav", 0, 7},
+    {"data/sound/se/boss_fly_01.wav", 0, 8},      {"data/sound/se/p_death_01.wav", 0, 3},
     {"data/sound/se/cursor_select_01.wav", 0, 1}, {"data/sound/se/bgm_coin_short.wav", 0, 1},
-    {"data/sound/se/cursor_count_01.wav", 0, 1}, {"data/sound/se/v_damage.wav", 0, 8},
+    {"data/sound/se/cursor_count_01.wav", 0, 1},  {"data/sound/se/v_damage.wav", 0, 8},
     {"data/sound/se/v_gameover.wav", 0, 8},
 };
 
@@ -45,10 +45,7 @@ protected:
 };
 
 // The sharpest bend of a waveform, relative to its peak.
-double BendRatio(const std::vector<int>& v)
-{
-    return (double)MaxCurvature(v, 2, v.size()) / std::max(1, PeakOf(v));
-}
+double BendRatio(const std::vector<int>& v) { return (double)MaxCurvature(v, 2, v.size()) / std::max(1, PeakOf(v)); }
 
 TEST_F(EffectPlaybackTest, TheEngineLoadsEveryFileOfTheTable)
 {

@@ -42,8 +42,8 @@ protected:
         ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice),
                   D3D_OK);
         ASSERT_EQ(D3DXCreateTextureFromFileExA(pDevice, "data/font.dds", D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
-                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE,
-                                               0, &info, nullptr, &pTexture),
+                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
+                                               &info, nullptr, &pTexture),
                   D3D_OK);
         D3DLOCKED_RECT locked;
         ASSERT_EQ(pTexture->LockRect(0, &locked, nullptr, 0), D3D_OK);

@@ -19,8 +19,8 @@ struct TrackCase {
 
 // The music of the title, the six stages with their bosses, and the end screens.
 const TrackCase TRACKS[] = {
-    {"bgm_main1", true}, {"bgm_main2", true}, {"bgm_main3", true},  {"bgm_main4", true},
-    {"bgm_boss2", true}, {"bgm_boss3", true}, {"bgm_boss4", true},  {"bgm_boss5", true},
+    {"bgm_main1", true}, {"bgm_main2", true},  {"bgm_main3", true},  {"bgm_main4", true},
+    {"bgm_boss2", true}, {"bgm_boss3", true},  {"bgm_boss4", true},  {"bgm_boss5", true},
     {"bgm_boss6", true}, {"bgm_ending", true}, {"bgm_clear", false}, {"bgm_name", false},
 };
 

@@ -76,8 +76,8 @@ TEST(MusicRenderTest, WritesTheLoopFileAndRemovesAStaleOneForAOnceSong)
     info.close();
 
     // The same name, now a sting: left with the old loop file it would repeat.
-    const content::RenderedSong once = content::RenderScore(
-        ParseOrFail("tempo 120\ninst tone wave=tri\nsection s\ntone: o5 c2 g2\nend\nonce s\n"));
+    const content::RenderedSong once =
+        content::RenderScore(ParseOrFail("tempo 120\ninst tone wave=tri\nsection s\ntone: o5 c2 g2\nend\nonce s\n"));
     EXPECT_FALSE(once.bLoop);
     EXPECT_EQ(once.vecLeft.back(), 0.0f); // rings out to silence
     ASSERT_TRUE(content::WriteSong(once, strOgg));

@@ -18,12 +18,12 @@ struct EffectCase {
 
 // Every file the loader's effect table names (one file serves two ids).
 const EffectCase EFFECTS[] = {
-    {"p_launch_1_01", false, 0.2},    {"p_lazer_sp3", false, 2.0},     {"p_lazer_manpuku", true, 2.0},
-    {"p_lazer_sp2", true, 2.0},       {"p_lazer_sp1", true, 2.0},      {"p_get_life_01", false, 1.0},
-    {"p_get_food", false, 0.5},       {"p_get_item_01", false, 0.8},   {"p_damage_01", false, 0.6},
-    {"e_death_1_01", false, 1.2},     {"e_launch_1_01", false, 0.15},  {"boss_fly_01", false, 3.0},
-    {"p_death_01", false, 2.0},       {"cursor_select_01", false, 0.2}, {"bgm_coin_short", false, 1.0},
-    {"cursor_count_01", false, 0.3},  {"v_damage", false, 0.6},        {"v_gameover", false, 2.5},
+    {"p_launch_1_01", false, 0.2},   {"p_lazer_sp3", false, 2.0},      {"p_lazer_manpuku", true, 2.0},
+    {"p_lazer_sp2", true, 2.0},      {"p_lazer_sp1", true, 2.0},       {"p_get_life_01", false, 1.0},
+    {"p_get_food", false, 0.5},      {"p_get_item_01", false, 0.8},    {"p_damage_01", false, 0.6},
+    {"e_death_1_01", false, 1.2},    {"e_launch_1_01", false, 0.15},   {"boss_fly_01", false, 3.0},
+    {"p_death_01", false, 2.0},      {"cursor_select_01", false, 0.2}, {"bgm_coin_short", false, 1.0},
+    {"cursor_count_01", false, 0.3}, {"v_damage", false, 0.6},         {"v_gameover", false, 2.5},
 };
 
 void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.szFile; }

@@ -119,9 +119,8 @@ TEST_P(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
     delete pRoot;
     tearDown();
 }
-INSTANTIATE_TEST_SUITE_P(Modes, RealBackendsTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "FullScreen" : "Windowed";
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, RealBackendsTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "FullScreen" : "Windowed";
+});
 
-}  // namespace
+} // namespace

@@ -106,7 +106,7 @@ TEST_F(DebugTextDrawTest, DrawsOneTexturedSquarePerNonBlankCell)
 
     // "A" (65) comes from column 1, row 4 of the font grid, at cell (2, 1) of the screen.
     const float aExpected[6][4] = {
-        {15.5f, 7.5f, 0.0625f, 0.25f},   {23.5f, 7.5f, 0.125f, 0.25f},   {15.5f, 15.5f, 0.0625f, 0.3125f},
+        {15.5f, 7.5f, 0.0625f, 0.25f},   {23.5f, 7.5f, 0.125f, 0.25f},     {15.5f, 15.5f, 0.0625f, 0.3125f},
         {23.5f, 15.5f, 0.125f, 0.3125f}, {15.5f, 15.5f, 0.0625f, 0.3125f}, {23.5f, 7.5f, 0.125f, 0.25f},
     };
     for (UINT i = 0; i < 6; ++i) {

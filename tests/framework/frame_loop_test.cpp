@@ -135,7 +135,7 @@ TEST_F(FrameLoopTest, TimerWrapKeepsTheRhythm)
     options.nStartMs = 0xFFFFFFFFu - 40;
     Start(options);
     ASSERT_TRUE(pHarness->RunFrames(60));
-    EXPECT_LT(pProbe->vecExecTimes.back(), 1000u);  // wrapped past 2^32
+    EXPECT_LT(pProbe->vecExecTimes.back(), 1000u); // wrapped past 2^32
     EXPECT_EQ(pProbe->vecDrawn, std::vector<bool>(60, true));
     EXPECT_EQ((DWORD)(pProbe->vecExecTimes[59] - pProbe->vecExecTimes[0]), 983u);
 }
@@ -227,7 +227,7 @@ TEST_F(FrameLoopTest, VerticalSyncIsWatchedBeyondSlowFirstFrames)
     HarnessOptions options;
     options.bSync = TRUE;
     Start(options);
-    pProbe->nAdvanceMs = 40;  // loading: every frame is slow whatever the sync does
+    pProbe->nAdvanceMs = 40; // loading: every frame is slow whatever the sync does
     ASSERT_TRUE(pHarness->RunFrames(40));
     EXPECT_EQ(pHarness->pFramework->bSync, 1);
     pProbe->nAdvanceMs = 0;
@@ -240,7 +240,7 @@ TEST_F(FrameLoopTest, VerticalSyncThatWaitsStays)
     HarnessOptions options;
     options.bSync = TRUE;
     Start(options);
-    pProbe->nAdvanceMs = 16;  // as a present that waits for a 60 Hz display
+    pProbe->nAdvanceMs = 16; // as a present that waits for a 60 Hz display
     ASSERT_TRUE(pHarness->RunFrames(100));
     EXPECT_EQ(pHarness->pFramework->bSync, 1);
 }
@@ -265,8 +265,8 @@ TEST_F(FrameLoopTest, UndrawnFrameRunsEveryPhaseButDrawing)
     DWORD nPresents = pHarness->GetPresentCount();
     EXPECT_EQ(RunLate(17, 40, 1), std::vector<bool>{false});
     EXPECT_EQ(pHarness->GetPresentCount(), nPresents);
-    EXPECT_EQ(MarkerLabels(), (std::vector<std::string>{"FW:ProcStart", "FW:TaskExec", "FW:TaskDraw", "FW:ProcScriptLua",
-                                                   "FW:ProcSound", "FW:ProcEnd", "_OS"}));
+    EXPECT_EQ(MarkerLabels(), (std::vector<std::string>{"FW:ProcStart", "FW:TaskExec", "FW:TaskDraw",
+                                                        "FW:ProcScriptLua", "FW:ProcSound", "FW:ProcEnd", "_OS"}));
 }
 
 // A scene that cannot begin draws nothing, yet the frame is still presented.
@@ -299,7 +299,7 @@ TEST_F(FrameLoopTest, EveryFrameCollectsScriptGarbageDrawnOrNot)
 TEST_F(FrameLoopTest, MessagesGoBeforeFramesOnePerPass)
 {
     Start();
-    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 17);  // a frame is due
+    pHarness->clock.SetMilliseconds(pHarness->pFramework->loop.nBase + 17); // a frame is due
     pHarness->SetFocus(false);
     pHarness->SetFocus(true);
     DWORD nFrame = g_nFrameCounter;
@@ -365,10 +365,7 @@ TEST(FrameworkLifetimeTest, ServicesComeAndGoWithTheFramework)
     EXPECT_EQ(backends.input.GetOpenCount(), 0);
 }
 
-LRESULT CALLBACK RefuseCreation(HWND, UINT uMsg, WPARAM, LPARAM)
-{
-    return uMsg == WM_CREATE ? -1 : 0;
-}
+LRESULT CALLBACK RefuseCreation(HWND, UINT uMsg, WPARAM, LPARAM) { return uMsg == WM_CREATE ? -1 : 0; }
 
 // Without a window nothing else is made, and the framework still goes away cleanly.
 TEST(FrameworkLifetimeTest, NoWindowMeansNoServices)
@@ -415,4 +412,4 @@ TEST(FrameworkLifetimeTest, FailedDeviceStillBuildsTheOtherServices)
     Harness_DeleteFramework(pFramework);
 }
 
-}  // namespace
+} // namespace

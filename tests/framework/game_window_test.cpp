@@ -53,7 +53,7 @@ TEST_F(GameWindowTest, CreatesTheFixedSizeMainWindow)
     EXPECT_EQ((UINT_PTR)window.wc.hbrBackground, 16u);
     EXPECT_NE(window.wc.hIcon, nullptr);
     EXPECT_TRUE(Win32_GetIconImage(window.wc.hIcon, nullptr, nullptr, nullptr));
-    EXPECT_GT(window.nWidth, 640);  // the outer size, frame included
+    EXPECT_GT(window.nWidth, 640); // the outer size, frame included
     EXPECT_GT(window.nHeight, 480);
     RECT rc;
     ASSERT_TRUE(GetClientRect(window.hWnd, &rc));
@@ -146,4 +146,4 @@ TEST_F(GameWindowTest, MessageBoxesDoNotBlockWithoutADisplay)
     Win32_SetMessageBoxesHeadless(false);
 }
 
-}  // namespace
+} // namespace

@@ -84,9 +84,9 @@ TEST_F(RenderCommandTest, PrimitiveCounts)
         LONG nExpected;
     };
     const Case aCases[] = {
-        {D3DPT_POINTLIST, 5, 5},     {D3DPT_LINELIST, 5, 2},      {D3DPT_LINESTRIP, 5, 4},
-        {D3DPT_TRIANGLELIST, 7, 2},  {D3DPT_TRIANGLESTRIP, 6, 4}, {D3DPT_TRIANGLEFAN, 6, 4},
-        {D3DPT_TRIANGLESTRIP, 1, -1}, {D3DPT_TRIANGLELIST, 2, 0}, {(D3DPRIMITIVETYPE)0, 9, 0},
+        {D3DPT_POINTLIST, 5, 5},      {D3DPT_LINELIST, 5, 2},      {D3DPT_LINESTRIP, 5, 4},
+        {D3DPT_TRIANGLELIST, 7, 2},   {D3DPT_TRIANGLESTRIP, 6, 4}, {D3DPT_TRIANGLEFAN, 6, 4},
+        {D3DPT_TRIANGLESTRIP, 1, -1}, {D3DPT_TRIANGLELIST, 2, 0},  {(D3DPRIMITIVETYPE)0, 9, 0},
     };
     for (const Case& c : aCases) {
         EXPECT_EQ(GetPrimitiveCount(c.nType, c.nCount), c.nExpected) << c.nType << " " << c.nCount;

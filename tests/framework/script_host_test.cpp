@@ -100,7 +100,7 @@ TEST_F(ScriptHostTest, FailuresReportAndKeepTheStackBalanced)
         {"errobj.lub", "error({})\n", "not a string"},
         {"endless.lub", "while true do end\n", "runs too long"},
         {"missing.lub", nullptr, "cannot read"},
-        {".", nullptr, "cannot read"},  // the folder itself
+        {".", nullptr, "cannot read"}, // the folder itself
     };
     for (const Case& c : cases) {
         DebugOutput_Clear();
@@ -142,12 +142,11 @@ TEST_F(ScriptHostTest, MathRandomDrawsFromTheGameGenerator)
     for (int& n : anExpected) {
         n = crt_rand();
     }
-    std::string strPath = Write("rand.lub",
-                                "math.randomseed(1234)\n"
-                                "a = math.random()\n"
-                                "b = math.random(10)\n"
-                                "c = math.random(5, 8)\n"
-                                "ok = pcall(math.random, 0)\n");
+    std::string strPath = Write("rand.lub", "math.randomseed(1234)\n"
+                                            "a = math.random()\n"
+                                            "b = math.random(10)\n"
+                                            "c = math.random(5, 8)\n"
+                                            "ok = pcall(math.random, 0)\n");
     ASSERT_EQ(host.RunFile(strPath.c_str()), 0);
     double r0 = (double)(anExpected[0] % CRT_RAND_MAX) / CRT_RAND_MAX;
     double r1 = (double)(anExpected[1] % CRT_RAND_MAX) / CRT_RAND_MAX;
@@ -156,7 +155,7 @@ TEST_F(ScriptHostTest, MathRandomDrawsFromTheGameGenerator)
     EXPECT_EQ(Global("b"), std::floor(r1 * 10) + 1);
     EXPECT_EQ(Global("c"), std::floor(r2 * 4) + 5);
     lua_getglobal(host.L, "ok");
-    EXPECT_FALSE(lua_toboolean(host.L, -1));  // empty interval
+    EXPECT_FALSE(lua_toboolean(host.L, -1)); // empty interval
     lua_pop(host.L, 1);
 
     // The script's draws moved the game's sequence on.
@@ -188,4 +187,4 @@ TEST_F(ScriptHostTest, CloseTwiceAndCallsAfterCloseAreHarmless)
     EXPECT_NE(host.RunFile("whatever.lub"), 0);
 }
 
-}  // namespace
+} // namespace

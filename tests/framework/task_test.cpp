@@ -12,8 +12,7 @@ std::vector<std::string> g_vecLog;
 
 class CProbeTask : public CTask {
 public:
-    CProbeTask(CTaskList* pList, const char* pszProbeName, int nDieAtExec = -1)
-        : CTask(pList), nDieAtExec(nDieAtExec)
+    CProbeTask(CTaskList* pList, const char* pszProbeName, int nDieAtExec = -1) : CTask(pList), nDieAtExec(nDieAtExec)
     {
         pszName = pszProbeName;
     }
@@ -69,7 +68,7 @@ TEST_F(TaskTest, AddedTaskRunsFromTheNextFrameWithIdsInOrder)
     EXPECT_EQ(pB->nId, 1u);
     EXPECT_EQ(pA->nRefCount, 1u);
 
-    EXPECT_EQ(RunFrame(root), 2u);  // still pending: nothing ran
+    EXPECT_EQ(RunFrame(root), 2u); // still pending: nothing ran
     EXPECT_TRUE(g_vecLog.empty());
     RunFrame(root);
     EXPECT_EQ(g_vecLog, (std::vector<std::string>{"exec A", "exec B", "draw A", "draw B"}));
@@ -191,14 +190,14 @@ TEST(RefPtrTest, CountsFollowConstructionCopyAndRelease)
         EXPECT_EQ(pW->nRefCount, 1u);
         CRefPtr<CWatcher> b(a);
         EXPECT_EQ(pW->nRefCount, 2u);
-        a = a;  // self-assignment never frees
+        a = a; // self-assignment never frees
         EXPECT_EQ(pW->nRefCount, 2u);
         b = pW;
         EXPECT_EQ(pW->nRefCount, 2u);
     }
     CRefPtr<CWatcher> empty;
     EXPECT_TRUE(empty.IsNull());
-    empty = nullptr;  // releasing NULL does nothing
+    empty = nullptr; // releasing NULL does nothing
 }
 
 TEST(RefPtrTest, AssignmentStoresTheNewPointeeBeforeReleasingTheOld)
@@ -215,4 +214,4 @@ TEST(RefPtrTest, AssignmentStoresTheNewPointeeBeforeReleasingTheOld)
     EXPECT_EQ(pNew->nRefCount, 1u);
 }
 
-}  // namespace
+} // namespace

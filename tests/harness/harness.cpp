@@ -17,7 +17,7 @@ namespace {
 // yields plus the messages that arrived meanwhile).
 const DWORD MAX_PASSES_PER_FRAME = 100000;
 
-}  // namespace
+} // namespace
 
 CFramework* Harness_CreateFramework(BOOL bFullScreen, BOOL bSync)
 {
@@ -63,8 +63,7 @@ CHeadlessBackends::~CHeadlessBackends()
 CHarness::CHarness(const HarnessOptions& options)
     : backends(options.nStartMs, options.nRefreshRate), clock(backends.clock), input(backends.input),
       pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false), bLoopFinished(false), nStartFrame(0),
-      bRenderSound(options.bRenderSound), bKeepSound(options.bKeepSound), nSoundMs(options.nStartMs),
-      nSoundRemainder(0)
+      bRenderSound(options.bRenderSound), bKeepSound(options.bKeepSound), nSoundMs(options.nStartMs), nSoundRemainder(0)
 {
     pFramework = Harness_CreateFramework(options.bFullScreen, options.bSync);
     if (GetDevice() != nullptr) {
@@ -96,15 +95,9 @@ void CHarness::SetUpKeyboard()
     pKeyboard->SetCooperativeLevel(DISCL_NONEXCLUSIVE | DISCL_FOREGROUND);
 }
 
-CTaskList* CHarness::GetTaskList()
-{
-    return pRoot->pTaskList;
-}
+CTaskList* CHarness::GetTaskList() { return pRoot->pTaskList; }
 
-void CHarness::AddTask(CTask* pTask)
-{
-    GetTaskList()->Add(CTaskRef(pTask));
-}
+void CHarness::AddTask(CTask* pTask) { GetTaskList()->Add(CTaskRef(pTask)); }
 
 bool CHarness::Pass()
 {
@@ -164,8 +157,7 @@ bool CHarness::RunFrames(DWORD nFrames)
 DWORD CHarness::RunUntilQuit(DWORD nMaxFrames)
 {
     DWORD nBefore = g_nFrameCounter;
-    for (DWORD i = 0; i < nMaxFrames && RunFrames(1); ++i) {
-    }
+    for (DWORD i = 0; i < nMaxFrames && RunFrames(1); ++i) {}
     return g_nFrameCounter - nBefore;
 }
 
@@ -177,15 +169,9 @@ void CHarness::FinishLoop()
     }
 }
 
-void CHarness::SetKey(int nDik, bool bDown)
-{
-    input.SetKey(nDik, bDown);
-}
+void CHarness::SetKey(int nDik, bool bDown) { input.SetKey(nDik, bDown); }
 
-void CHarness::QueueKey(DWORD nFrame, int nDik, bool bDown)
-{
-    input.QueueKey(nFrame, nDik, bDown);
-}
+void CHarness::QueueKey(DWORD nFrame, int nDik, bool bDown) { input.QueueKey(nFrame, nDik, bDown); }
 
 void CHarness::PressEscape()
 {
@@ -193,10 +179,7 @@ void CHarness::PressEscape()
     Win32_ScriptKey(GetWindow(), VK_ESCAPE, TRUE);
 }
 
-void CHarness::CloseWindow()
-{
-    Win32_ScriptCloseWindow(GetWindow());
-}
+void CHarness::CloseWindow() { Win32_ScriptCloseWindow(GetWindow()); }
 
 void CHarness::SetFocus(bool bFocused)
 {
@@ -209,10 +192,7 @@ HWND CHarness::GetWindow() const
     return pFramework != nullptr && pFramework->pWindow != nullptr ? pFramework->pWindow->hWnd : nullptr;
 }
 
-CD3D9RecordingDevice* CHarness::GetDevice() const
-{
-    return D3D9Recording_GetDevice();
-}
+CD3D9RecordingDevice* CHarness::GetDevice() const { return D3D9Recording_GetDevice(); }
 
 DWORD CHarness::GetPresentCount() const
 {
@@ -232,7 +212,4 @@ std::vector<std::string> CHarness::GetTaskNames() const
     return vecNames;
 }
 
-std::string CHarness::GetDebugOutput() const
-{
-    return DebugOutput_GetText();
-}
+std::string CHarness::GetDebugOutput() const { return DebugOutput_GetText(); }

@@ -137,7 +137,7 @@ TEST_F(ButtonStateTest, PovDirectionsOverlapOnDiagonals)
     for (const Case& c : cases) {
         DIJOYSTATE joy = DInput_CentredJoyState();
         joy.rgdwPOV[0] = c.dwPov;
-        joy.lX = 0;  // axes are not read in this mode
+        joy.lX = 0; // axes are not read in this mode
         SetJoy(joy);
         Poll(pad, &map);
         EXPECT_EQ(c.bLeft, buttons.IsPressed(BUTTON_LEFT)) << c.dwPov;
@@ -200,7 +200,7 @@ TEST_F(ButtonStateTest, BindingsPastTheStateReadAsUp)
 
 TEST_F(ButtonStateTest, ShortOrMissingStatesReadAsUp)
 {
-    keyboard.state.assign(10, 0x80);  // a keyboard state cut short
+    keyboard.state.assign(10, 0x80); // a keyboard state cut short
     Poll(keyboard);
     EXPECT_FALSE(buttons.IsPressed(BUTTON_LEFT));
     pad.state.assign(40, 0x80);
@@ -212,4 +212,4 @@ TEST_F(ButtonStateTest, ShortOrMissingStatesReadAsUp)
     EXPECT_FALSE(buttons.IsPressed(BUTTON_COUNT));
 }
 
-}  // namespace
+} // namespace

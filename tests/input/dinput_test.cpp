@@ -194,7 +194,7 @@ TEST_F(DirectInputTest, StateReadsNeedTheFormatsSizeAndAnAcquiredDevice)
     ASSERT_EQ(DI_OK, pDI->CreateDevice(GUID_SysKeyboard, &pKeyboard, nullptr));
     scripted.SetKey(DIK_RETURN, true);
     BYTE abKeys[256] = {};
-    EXPECT_TRUE(FAILED(pKeyboard->Acquire()));  // no data format yet
+    EXPECT_TRUE(FAILED(pKeyboard->Acquire())); // no data format yet
     EXPECT_TRUE(FAILED(pKeyboard->SetDataFormat(&c_dfDIJoystick)));
     EXPECT_EQ(DI_OK, pKeyboard->SetDataFormat(&c_dfDIKeyboard));
     EXPECT_EQ(DIERR_NOTACQUIRED, pKeyboard->GetDeviceState(sizeof(abKeys), abKeys));
@@ -276,16 +276,28 @@ TEST(KeyTableFeed, ScancodesMapToTheKeysCodeNotItsLabel)
         int nScancode;
         int nDik;
     } cases[] = {
-        {SDL_SCANCODE_PAGEUP, 201},  {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_KP_COMMA, 179},
-        {SDL_SCANCODE_KP_EQUALS, 141}, {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157},
-        {SDL_SCANCODE_RSHIFT, 54},   {SDL_SCANCODE_A, 30},           {SDL_SCANCODE_0, 11},
-        {SDL_SCANCODE_1, 2},         {SDL_SCANCODE_SLASH, 53},       {SDL_SCANCODE_F11, 87},
-        {SDL_SCANCODE_UP, 200},      {SDL_SCANCODE_KP_0, 82},        {SDL_SCANCODE_ESCAPE, 1},
-        {SDL_SCANCODE_F20, 0},       {-1, 0},                        {SDL_NUM_SCANCODES, 0},
+        {SDL_SCANCODE_PAGEUP, 201},
+        {SDL_SCANCODE_KP_MULTIPLY, 55},
+        {SDL_SCANCODE_KP_COMMA, 179},
+        {SDL_SCANCODE_KP_EQUALS, 141},
+        {SDL_SCANCODE_KP_ENTER, 156},
+        {SDL_SCANCODE_RCTRL, 157},
+        {SDL_SCANCODE_RSHIFT, 54},
+        {SDL_SCANCODE_A, 30},
+        {SDL_SCANCODE_0, 11},
+        {SDL_SCANCODE_1, 2},
+        {SDL_SCANCODE_SLASH, 53},
+        {SDL_SCANCODE_F11, 87},
+        {SDL_SCANCODE_UP, 200},
+        {SDL_SCANCODE_KP_0, 82},
+        {SDL_SCANCODE_ESCAPE, 1},
+        {SDL_SCANCODE_F20, 0},
+        {-1, 0},
+        {SDL_NUM_SCANCODES, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.nDik, DInput_DikFromSdlScancode(c.nScancode)) << "scancode " << c.nScancode;
     }
 }
 
-}  // namespace
+} // namespace

@@ -166,4 +166,4 @@ TEST_F(InputManagerTest, NoKeyboardLeavesSlotZeroEmpty)
     EXPECT_EQ(nullptr, manager.GetDevice(0));
 }
 
-}  // namespace
+} // namespace

@@ -110,4 +110,4 @@ TEST(SdlInput, KeyEventsAndVirtualJoystickReachTheDeviceStates)
     DebugOutput_SetEcho(true);
 }
 
-}  // namespace
+} // namespace

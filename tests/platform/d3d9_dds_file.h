@@ -37,12 +37,12 @@ inline std::vector<BYTE> MakeDds(UINT nWidth, UINT nHeight, const DdsPixelFormat
     std::vector<BYTE> v;
     DdsPut(v, MAKEFOURCC('D', 'D', 'S', ' '));
     DdsPut(v, nHeaderSize);
-    DdsPut(v, 0x1007);  // caps, height, width, pixel format
+    DdsPut(v, 0x1007); // caps, height, width, pixel format
     DdsPut(v, nHeight);
     DdsPut(v, nWidth);
-    DdsPut(v, 0);  // pitch or linear size
-    DdsPut(v, 0);  // depth
-    DdsPut(v, 1);  // mip levels
+    DdsPut(v, 0); // pitch or linear size
+    DdsPut(v, 0); // depth
+    DdsPut(v, 1); // mip levels
     for (int i = 0; i < 11; ++i) {
         DdsPut(v, 0);
     }

@@ -28,16 +28,13 @@ protected:
         std::remove(strPath.c_str());
     }
 
-    void Write(const std::vector<BYTE>& v)
-    {
-        ASSERT_TRUE(WriteDdsFile(strPath, v));
-    }
+    void Write(const std::vector<BYTE>& v) { ASSERT_TRUE(WriteDdsFile(strPath, v)); }
 
     HRESULT Load(IDirect3DTexture9** ppTexture, D3DXIMAGE_INFO* pInfo = nullptr)
     {
-        return D3DXCreateTextureFromFileExA(pDevice, strPath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
-                                            D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
-                                            pInfo, nullptr, ppTexture);
+        return D3DXCreateTextureFromFileExA(pDevice, strPath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                            D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, pInfo, nullptr,
+                                            ppTexture);
     }
 
     // The texels of a loaded texture, with its size.
@@ -70,35 +67,49 @@ protected:
 struct FormatCase {
     const char* pszName;
     DdsPixelFormat pf;
-    std::vector<BYTE> vecTexels;  // two texels
+    std::vector<BYTE> vecTexels; // two texels
     DWORD anExpected[2];
 };
 
 TEST_F(DdsTest, EveryUncompressedFormatDecodesToArgb)
 {
     const FormatCase aCases[] = {
-        {"A8R8G8B8", {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
-         {0x44, 0x33, 0x22, 0x11, 0xFF, 0x00, 0x80, 0x08}, {0x11223344, 0x088000FF}},
-        {"X8R8G8B8 ignores the X byte", {DDPF_RGB, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0}},
-         {0x44, 0x33, 0x22, 0x11, 0x01, 0x02, 0x03, 0x00}, {0xFF223344, 0xFF030201}},
-        {"A8B8G8R8", {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
-         {0x11, 0x22, 0x33, 0x44, 0x00, 0x00, 0xFF, 0x80}, {0x44112233, 0x800000FF}},
-        {"R8G8B8", {DDPF_RGB, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}},
-         {0x01, 0x02, 0x03, 0xFF, 0x00, 0x00}, {0xFF030201, 0xFF0000FF}},
-        {"A1R5G5B5", {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 16, {0x7C00, 0x3E0, 0x1F, 0x8000}},
-         {0x00, 0xFC, 0x1F, 0x00}, {0xFFFF0000, 0x000000FF}},
-        {"X1R5G5B5", {DDPF_RGB, 0, 16, {0x7C00, 0x3E0, 0x1F, 0}},
-         {0xE0, 0x03, 0x10, 0x80}, {0xFF00FF00, 0xFF000084}},
-        {"A4R4G4B4", {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 16, {0xF00, 0xF0, 0xF, 0xF000}},
-         {0x21, 0x43, 0x0F, 0x80}, {0x44332211, 0x880000FF}},
-        {"R5G6B5", {DDPF_RGB, 0, 16, {0xF800, 0x7E0, 0x1F, 0}},
-         {0xE0, 0x07, 0x00, 0xF8}, {0xFF00FF00, 0xFFFF0000}},
+        {"A8R8G8B8",
+         {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}},
+         {0x44, 0x33, 0x22, 0x11, 0xFF, 0x00, 0x80, 0x08},
+         {0x11223344, 0x088000FF}},
+        {"X8R8G8B8 ignores the X byte",
+         {DDPF_RGB, 0, 32, {0xFF0000, 0xFF00, 0xFF, 0}},
+         {0x44, 0x33, 0x22, 0x11, 0x01, 0x02, 0x03, 0x00},
+         {0xFF223344, 0xFF030201}},
+        {"A8B8G8R8",
+         {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}},
+         {0x11, 0x22, 0x33, 0x44, 0x00, 0x00, 0xFF, 0x80},
+         {0x44112233, 0x800000FF}},
+        {"R8G8B8",
+         {DDPF_RGB, 0, 24, {0xFF0000, 0xFF00, 0xFF, 0}},
+         {0x01, 0x02, 0x03, 0xFF, 0x00, 0x00},
+         {0xFF030201, 0xFF0000FF}},
+        {"A1R5G5B5",
+         {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 16, {0x7C00, 0x3E0, 0x1F, 0x8000}},
+         {0x00, 0xFC, 0x1F, 0x00},
+         {0xFFFF0000, 0x000000FF}},
+        {"X1R5G5B5", {DDPF_RGB, 0, 16, {0x7C00, 0x3E0, 0x1F, 0}}, {0xE0, 0x03, 0x10, 0x80}, {0xFF00FF00, 0xFF000084}},
+        {"A4R4G4B4",
+         {DDPF_RGB | DDPF_ALPHAPIXELS, 0, 16, {0xF00, 0xF0, 0xF, 0xF000}},
+         {0x21, 0x43, 0x0F, 0x80},
+         {0x44332211, 0x880000FF}},
+        {"R5G6B5", {DDPF_RGB, 0, 16, {0xF800, 0x7E0, 0x1F, 0}}, {0xE0, 0x07, 0x00, 0xF8}, {0xFF00FF00, 0xFFFF0000}},
         {"A8", {DDPF_ALPHA, 0, 8, {0, 0, 0, 0xFF}}, {0x09, 0xFF}, {0x09000000, 0xFF000000}},
         {"L8", {DDPF_LUMINANCE, 0, 8, {0xFF, 0, 0, 0}}, {0x10, 0xFF}, {0xFF101010, 0xFFFFFFFF}},
-        {"A8L8", {DDPF_LUMINANCE | DDPF_ALPHAPIXELS, 0, 16, {0xFF, 0, 0, 0xFF00}},
-         {0x20, 0x80, 0xFF, 0x00}, {0x80202020, 0x00FFFFFF}},
-        {"format number as FourCC", {DDPF_FOURCC, D3DFMT_A8R8G8B8, 0, {}},
-         {0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0}, {0x11223344, 0}},
+        {"A8L8",
+         {DDPF_LUMINANCE | DDPF_ALPHAPIXELS, 0, 16, {0xFF, 0, 0, 0xFF00}},
+         {0x20, 0x80, 0xFF, 0x00},
+         {0x80202020, 0x00FFFFFF}},
+        {"format number as FourCC",
+         {DDPF_FOURCC, D3DFMT_A8R8G8B8, 0, {}},
+         {0x44, 0x33, 0x22, 0x11, 0, 0, 0, 0},
+         {0x11223344, 0}},
     };
     for (const FormatCase& c : aCases) {
         Write(MakeDds(2, 1, c.pf, c.vecTexels));
@@ -122,7 +133,7 @@ TEST_F(DdsTest, EveryUncompressedFormatDecodesToArgb)
 std::vector<BYTE> ColourBlock(WORD c0, WORD c1)
 {
     std::vector<BYTE> v = {(BYTE)c0, (BYTE)(c0 >> 8), (BYTE)c1, (BYTE)(c1 >> 8)};
-    DdsPut(v, 0xE4E4E4E4);  // indices 0,1,2,3 in every row
+    DdsPut(v, 0xE4E4E4E4); // indices 0,1,2,3 in every row
     return v;
 }
 
@@ -135,7 +146,7 @@ TEST_F(DdsTest, CompressedBlocksDecodeOnTheCpu)
         DWORD nFourCC;
         std::vector<BYTE> vecBlock;
         DWORD anRow0[4];
-        DWORD nTexel5;  // row 1, column 1
+        DWORD nTexel5; // row 1, column 1
     };
     std::vector<BYTE> vecDxt3 = {0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE};
     std::vector<BYTE> vecDxt5 = {0xFF, 0x00, 0x88, 0xC6, 0xFA, 0x88, 0xC6, 0xFA};
@@ -145,15 +156,27 @@ TEST_F(DdsTest, CompressedBlocksDecodeOnTheCpu)
     std::vector<BYTE> vecDxt5Block = vecDxt5;
     vecDxt5Block.insert(vecDxt5Block.end(), c.begin(), c.end());
     const Case aCases[] = {
-        {"DXT1 four colours", D3DFMT_DXT1, ColourBlock(RED, BLUE),
-         {0xFFFF0000, 0xFF0000FF, 0xFFAA0055, 0xFF5500AA}, 0xFF0000FF},
-        {"DXT1 three colours and transparent", D3DFMT_DXT1, ColourBlock(BLUE, RED),
-         {0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0x00000000}, 0xFFFF0000},
-        {"DXT3 explicit alpha", D3DFMT_DXT3, vecDxt3Block,
-         {0x00FF0000, 0x110000FF, 0x22AA0055, 0x335500AA}, 0x550000FF},
+        {"DXT1 four colours",
+         D3DFMT_DXT1,
+         ColourBlock(RED, BLUE),
+         {0xFFFF0000, 0xFF0000FF, 0xFFAA0055, 0xFF5500AA},
+         0xFF0000FF},
+        {"DXT1 three colours and transparent",
+         D3DFMT_DXT1,
+         ColourBlock(BLUE, RED),
+         {0xFF0000FF, 0xFFFF0000, 0xFF7F007F, 0x00000000},
+         0xFFFF0000},
+        {"DXT3 explicit alpha",
+         D3DFMT_DXT3,
+         vecDxt3Block,
+         {0x00FF0000, 0x110000FF, 0x22AA0055, 0x335500AA},
+         0x550000FF},
         // Alpha indices 0..7 repeat: 255, 0, then six steps between them.
-        {"DXT5 interpolated alpha", D3DFMT_DXT5, vecDxt5Block,
-         {0xFFFF0000, 0x000000FF, 0xDAAA0055, 0xB65500AA}, 0x6D0000FF},
+        {"DXT5 interpolated alpha",
+         D3DFMT_DXT5,
+         vecDxt5Block,
+         {0xFFFF0000, 0x000000FF, 0xDAAA0055, 0xB65500AA},
+         0x6D0000FF},
     };
     for (const Case& k : aCases) {
         Write(MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, k.nFourCC, 0, {}}, k.vecBlock));
@@ -172,7 +195,7 @@ TEST_F(DdsTest, PremultipliedFormatsComeBackStraight)
 {
     // DXT2: alpha nibble 8 (0x88) over full red stored as premultiplied.
     std::vector<BYTE> vecBlock(8, 0x88);
-    std::vector<BYTE> c = ColourBlock(0x8800, 0x8800);  // red 17 of 31: 0x8C premultiplied
+    std::vector<BYTE> c = ColourBlock(0x8800, 0x8800); // red 17 of 31: 0x8C premultiplied
     vecBlock.insert(vecBlock.end(), c.begin(), c.end());
     Write(MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, D3DFMT_DXT2, 0, {}}, vecBlock));
     IDirect3DTexture9* pTexture = nullptr;
@@ -240,10 +263,9 @@ TEST_F(DdsTest, MalformedFilesLeaveNoTextureAndSayWhy)
         {"data one byte short", vecShortData},
         {"DXT data short", MakeDds(8, 4, DdsPixelFormat{DDPF_FOURCC, D3DFMT_DXT1, 0, {}}, std::vector<BYTE>(8))},
         {"huge size, no data", MakeDds(8192, 8192, DDS_ARGB, {})},
-        {"unknown FourCC", MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}},
-                                   std::vector<BYTE>(16))},
-        {"unknown masks", MakeDds(2, 2, DdsPixelFormat{DDPF_RGB, 0, 32, {0xFF, 0xFF, 0xFF, 0}},
-                                  std::vector<BYTE>(16))},
+        {"unknown FourCC",
+         MakeDds(4, 4, DdsPixelFormat{DDPF_FOURCC, MAKEFOURCC('A', 'T', 'I', '2'), 0, {}}, std::vector<BYTE>(16))},
+        {"unknown masks", MakeDds(2, 2, DdsPixelFormat{DDPF_RGB, 0, 32, {0xFF, 0xFF, 0xFF, 0}}, std::vector<BYTE>(16))},
         {"cube map", MakeDds(2, 2, DDS_ARGB, std::vector<BYTE>(16 * 6), 124, 0x200)},
     };
     for (const Case& c : aCases) {
@@ -288,4 +310,4 @@ TEST(D3DXMath, NormalizeKeepsTheZeroVector)
     EXPECT_EQ(out, D3DXVECTOR2(0.0f, 0.0f));
 }
 
-}  // namespace
+} // namespace

@@ -153,7 +153,7 @@ inline bool RefShade(const RefState& s, DWORD nDiffuse, DWORD nSpecular, const D
     if (s.bAlphaTest) {
         int nA = (int)std::floor(std::clamp(cur.a, 0.0f, 1.0f) * 255.0f + 0.5f);
         int nRef = (int)(s.nAlphaRef & 0xFF);
-        bool aPass[9] = {true, false, nA < nRef, nA == nRef, nA <= nRef, nA > nRef, nA != nRef, nA >= nRef, true};
+        bool aPass[9] = {true, false, nA<nRef, nA == nRef, nA <= nRef, nA> nRef, nA != nRef, nA >= nRef, true};
         if (!aPass[s.nAlphaFunc <= 8 ? s.nAlphaFunc : 8]) {
             return false;
         }
@@ -197,8 +197,7 @@ inline DWORD RefBlend(const RefState& s, DWORD nSrc, DWORD nDst)
 
 inline bool RefDepthPasses(DWORD nFunc, float z, float fStored)
 {
-    bool aPass[9] = {true, false, z < fStored, z == fStored, z <= fStored, z > fStored, z != fStored, z >= fStored,
-                     true};
+    bool aPass[9] = {true, false, z<fStored, z == fStored, z <= fStored, z> fStored, z != fStored, z >= fStored, true};
     return aPass[nFunc <= 8 ? nFunc : 8];
 }
 
@@ -261,9 +260,9 @@ inline void RefWritePng(const std::string& strPath, const std::vector<DWORD>& ve
     for (DWORD& c : vecOpaque) {
         c |= 0xFF000000;
     }
-    cairo_surface_t* pSurface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(vecOpaque.data()), CAIRO_FORMAT_ARGB32, (int)nWidth, (int)nHeight,
-        (int)nWidth * 4);
+    cairo_surface_t* pSurface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(vecOpaque.data()), CAIRO_FORMAT_ARGB32,
+                                            (int)nWidth, (int)nHeight, (int)nWidth * 4);
     cairo_surface_write_to_png(pSurface, strPath.c_str());
     cairo_surface_destroy(pSurface);
 }

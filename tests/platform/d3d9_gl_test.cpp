@@ -118,9 +118,9 @@ protected:
     IDirect3DTexture9* MakeTexture(const RefTexture& t)
     {
         IDirect3DTexture9* pTexture = nullptr;
-        EXPECT_EQ(pDevice->CreateTexture(t.nWidth, t.nHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture,
-                                         nullptr),
-                  D3D_OK);
+        EXPECT_EQ(
+            pDevice->CreateTexture(t.nWidth, t.nHeight, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &pTexture, nullptr),
+            D3D_OK);
         D3DLOCKED_RECT locked;
         pTexture->LockRect(0, &locked, nullptr, 0);
         std::memcpy(locked.pBits, t.vecTexels.data(), t.vecTexels.size() * 4);
@@ -155,9 +155,9 @@ protected:
         }
         if (nBad) {
             std::string strWhere = RefWriteFrames(pszName, vecActual, ref.vecColor, W, H);
-            ADD_FAILURE() << pszName << ": " << nBad << " pixels differ, first at (" << nFirst % W << ", "
-                          << nFirst / W << "): " << std::hex << vecActual[nFirst] << " instead of "
-                          << ref.vecColor[nFirst] << "; frames in " << strWhere;
+            ADD_FAILURE() << pszName << ": " << nBad << " pixels differ, first at (" << nFirst % W << ", " << nFirst / W
+                          << "): " << std::hex << vecActual[nFirst] << " instead of " << ref.vecColor[nFirst]
+                          << "; frames in " << strWhere;
         }
     }
 
@@ -245,8 +245,7 @@ TEST_F(GLDeviceTest, StageZeroOperations)
     };
     const Case aCases[] = {
         {{D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE}, 0xC0C08040},
-        {{D3DTOP_SELECTARG1, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE},
-         0xFF30A050},
+        {{D3DTOP_SELECTARG1, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE}, 0xFF30A050},
         {{D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE},
          0xFF2060E0},
         {{D3DTOP_SELECTARG2, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_CURRENT},
@@ -291,8 +290,8 @@ TEST_F(GLDeviceTest, StagesReadingAnUnboundTexturePassTheCurrentColourThrough)
     s.nDestBlend = D3DBLEND_INVSRCALPHA;
     s.aStage[0] = {D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE, D3DTOP_MODULATE, D3DTA_CURRENT, D3DTA_TEXTURE};
     Draw(s, {10, 10, 20, 20, 0.0f, 0x80FFFFFF, 0, 0, 0, 0, 0});
-    s.aStage[0] = {D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_CURRENT, D3DTOP_MODULATE, D3DTA_CURRENT,
-                   D3DTA_TEXTURE};
+    s.aStage[0] = {D3DTOP_BLENDTEXTUREALPHA, D3DTA_TEXTURE, D3DTA_CURRENT,
+                   D3DTOP_MODULATE,          D3DTA_CURRENT, D3DTA_TEXTURE};
     Draw(s, {40, 10, 20, 20, 0.0f, 0xFF3060A0, 0, 0, 0, 0, 0});
     ExpectFrame("unbound");
     std::vector<DWORD> v = ReadFrame();
@@ -380,8 +379,7 @@ TEST_F(GLDeviceTest, OverlayFormatAndIndexedDraws)
     MakeQuad({0, 0, 1, 1, 0, 0xFFFF00FF, 0, 0, 0, 0, 0}, av);
     MakeQuad({30, 8, 8, 8, 0, 0xFF0000FF, 0, 0, 0, 0, 0}, av + 4);
     WORD aIndex[6] = {4, 5, 6, 7, 6, 5};
-    EXPECT_EQ(pDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 4, 4, 2, aIndex, D3DFMT_INDEX16, av,
-                                              sizeof(Vertex)),
+    EXPECT_EQ(pDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 4, 4, 2, aIndex, D3DFMT_INDEX16, av, sizeof(Vertex)),
               D3D_OK);
     std::vector<DWORD> v = ReadFrame();
     EXPECT_EQ(PixelAt(v, 8, 8) & 0xFFFFFF, 0x00FF00u);
@@ -462,8 +460,7 @@ TEST(GLDeviceCreation, FullScreenScalesTheBackBufferWithItsAspectKept)
     pp.FullScreen_RefreshRateInHz = 60;
     pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
     IDirect3DDevice9* pDevice = nullptr;
-    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice),
-              D3D_OK);
+    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice), D3D_OK);
     pDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0);
     D3DRECT rcTopLeft = {0, 0, 320, 240};
     pDevice->Clear(1, &rcTopLeft, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
@@ -514,8 +511,7 @@ TEST(GLDeviceCreation, NeedsAWindowAndReportsVsyncItCannotKeep)
 
     HWND hWnd = CreateTestWindow("__cls_gl_creation", 320, 240, WS_POPUP);
     ASSERT_NE(hWnd, nullptr);
-    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice),
-              D3D_OK);
+    ASSERT_EQ(pD3D->CreateDevice(0, D3DDEVTYPE_HAL, hWnd, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &pDevice), D3D_OK);
     EXPECT_EQ(pp.BackBufferWidth, 320u);
     EXPECT_EQ(pp.BackBufferHeight, 240u);
     if (mode.RefreshRate != 60) {
@@ -530,4 +526,4 @@ TEST(GLDeviceCreation, NeedsAWindowAndReportsVsyncItCannotKeep)
     DestroyWindow(hWnd);
 }
 
-}  // namespace
+} // namespace

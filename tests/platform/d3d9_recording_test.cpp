@@ -52,12 +52,12 @@ TEST_F(RecordingDeviceTest, StartsWithTheDefaultsTheGameReadsBack)
         DWORD nValue;
     };
     const Case aRender[] = {
-        {D3DRS_ZENABLE, D3DZB_TRUE},        {D3DRS_ZWRITEENABLE, TRUE},       {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-        {D3DRS_ALPHATESTENABLE, FALSE},     {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS}, {D3DRS_ALPHAREF, 0},
-        {D3DRS_ALPHABLENDENABLE, FALSE},    {D3DRS_SRCBLEND, D3DBLEND_ONE},   {D3DRS_DESTBLEND, D3DBLEND_ZERO},
-        {D3DRS_BLENDOP, D3DBLENDOP_ADD},    {D3DRS_CULLMODE, D3DCULL_CCW},    {D3DRS_LIGHTING, TRUE},
-        {D3DRS_SPECULARENABLE, FALSE},      {D3DRS_FOGENABLE, FALSE},         {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-        {D3DRS_FILLMODE, D3DFILL_SOLID},    {D3DRS_COLORWRITEENABLE, 0xF},    {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF},
+        {D3DRS_ZENABLE, D3DZB_TRUE},          {D3DRS_ZWRITEENABLE, TRUE},       {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+        {D3DRS_ALPHATESTENABLE, FALSE},       {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS}, {D3DRS_ALPHAREF, 0},
+        {D3DRS_ALPHABLENDENABLE, FALSE},      {D3DRS_SRCBLEND, D3DBLEND_ONE},   {D3DRS_DESTBLEND, D3DBLEND_ZERO},
+        {D3DRS_BLENDOP, D3DBLENDOP_ADD},      {D3DRS_CULLMODE, D3DCULL_CCW},    {D3DRS_LIGHTING, TRUE},
+        {D3DRS_SPECULARENABLE, FALSE},        {D3DRS_FOGENABLE, FALSE},         {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
+        {D3DRS_FILLMODE, D3DFILL_SOLID},      {D3DRS_COLORWRITEENABLE, 0xF},    {D3DRS_MULTISAMPLEMASK, 0xFFFFFFFF},
         {D3DRS_BLENDOPALPHA, D3DBLENDOP_ADD},
     };
     for (const Case& c : aRender) {
@@ -177,8 +177,7 @@ TEST_F(RecordingDeviceTest, DrawsKeepTheirVerticesAndTheWholeState)
     ASSERT_EQ(pDevice->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, av, sizeof(Vertex)), D3D_OK);
     pDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     WORD aIndex[6] = {0, 1, 2, 3, 2, 1};
-    ASSERT_EQ(pDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, aIndex, D3DFMT_INDEX16, av,
-                                              sizeof(Vertex)),
+    ASSERT_EQ(pDevice->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2, aIndex, D3DFMT_INDEX16, av, sizeof(Vertex)),
               D3D_OK);
 
     const std::vector<D3D9Draw>& draws = pDevice->GetDraws();
@@ -290,7 +289,7 @@ TEST_F(RecordingDeviceTest, CapsAndCreationAreInjectable)
     EXPECT_EQ(Direct3DCreate9(31), nullptr);
 }
 
-}  // namespace
+} // namespace
 
 TEST(D3D9DrawValidation, HugeCountsAreRefusedWhateverTheCaps)
 {

@@ -2,9 +2,9 @@
 // lifetime.
 #include <gtest/gtest.h>
 
+#include "dsound_fixture.h"
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/dsound_output.h"
-#include "dsound_fixture.h"
 
 namespace {
 
@@ -128,7 +128,8 @@ TEST_F(DSoundTest, LockAcceptsAnyByteOffsetAndSplitsAtTheWrap)
 {
     const DWORD SIZE = 176400;
     std::vector<BYTE> aZero(SIZE);
-    IDirectSoundBuffer* pBuffer = CreateFilled(MakeFormat(2, 16, 44100), aZero.data(), SIZE, DSBCAPS_GETCURRENTPOSITION2);
+    IDirectSoundBuffer* pBuffer =
+        CreateFilled(MakeFormat(2, 16, 44100), aZero.data(), SIZE, DSBCAPS_GETCURRENTPOSITION2);
     LPVOID p1 = nullptr;
     LPVOID p2 = nullptr;
     DWORD n1 = 0;

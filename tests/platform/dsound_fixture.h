@@ -27,8 +27,8 @@ inline DSBUFFERDESC MakeBufferDesc(WAVEFORMATEX* pwfx, DWORD dwBytes, DWORD dwFl
 }
 
 // The flags the game's engine asks for.
-constexpr DWORD GAME_BUFFER_FLAGS = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME |
-                                    DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_LOCDEFER;
+constexpr DWORD GAME_BUFFER_FLAGS =
+    DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_LOCDEFER;
 
 class DSoundTest : public ::testing::Test {
 protected:
@@ -40,10 +40,12 @@ protected:
     }
     void TearDown() override
     {
-        for (IDirectSoundBuffer* pBuffer : aBuffers)
+        for (IDirectSoundBuffer* pBuffer : aBuffers) {
             pBuffer->Release();
-        if (pDS != nullptr)
+        }
+        if (pDS != nullptr) {
             pDS->Release();
+        }
         DSound_SelectOutput(DSOUND_OUTPUT_SDL);
     }
 
@@ -52,8 +54,9 @@ protected:
         WAVEFORMATEX format = wfx;
         DSBUFFERDESC desc = MakeBufferDesc(&format, dwBytes, dwFlags);
         const HRESULT hr = pDS->CreateSoundBuffer(&desc, ppBuffer, nullptr);
-        if (SUCCEEDED(hr))
+        if (SUCCEEDED(hr)) {
             aBuffers.push_back(*ppBuffer);
+        }
         return hr;
     }
 
@@ -63,8 +66,9 @@ protected:
         DWORD dwFlags = GAME_BUFFER_FLAGS | dwExtraFlags | (wfx.nChannels == 1 ? DSBCAPS_CTRLPAN : 0);
         IDirectSoundBuffer* pBuffer = nullptr;
         EXPECT_EQ(TryCreate(wfx, dwBytes, dwFlags, &pBuffer), DS_OK);
-        if (pBuffer == nullptr)
+        if (pBuffer == nullptr) {
             return nullptr;
+        }
         Write(pBuffer, 0, pData, dwBytes);
         return pBuffer;
     }
@@ -73,8 +77,9 @@ protected:
     {
         IDirectSoundBuffer* pDuplicate = nullptr;
         EXPECT_EQ(pDS->DuplicateSoundBuffer(pOriginal, &pDuplicate), DS_OK);
-        if (pDuplicate != nullptr)
+        if (pDuplicate != nullptr) {
             aBuffers.push_back(pDuplicate);
+        }
         return pDuplicate;
     }
 
@@ -88,8 +93,9 @@ protected:
         ASSERT_EQ(pBuffer->Lock(dwOffset, dwBytes, &p1, &n1, &p2, &n2, 0), DS_OK);
         ASSERT_EQ(n1 + n2, dwBytes);
         memcpy(p1, pData, n1);
-        if (n2 > 0)
+        if (n2 > 0) {
             memcpy(p2, static_cast<const BYTE*>(pData) + n1, n2);
+        }
         ASSERT_EQ(pBuffer->Unlock(p1, n1, p2, n2), DS_OK);
     }
 

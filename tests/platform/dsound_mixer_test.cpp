@@ -6,10 +6,10 @@
 #include <cmath>
 #include <numeric>
 
+#include "dsound_fixture.h"
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/dsound_kernel.h"
 #include "platform/dsound/dsound_output.h"
-#include "dsound_fixture.h"
 
 namespace {
 
@@ -33,8 +33,9 @@ TEST_F(DSoundTest, UnityGainIsBitExactForEveryFormat)
     const auto aStereo = Pattern(FRAMES * 2, 1);
     const auto aMono = Pattern(FRAMES, 2);
     std::vector<BYTE> aBytes(FRAMES);
-    for (DWORD i = 0; i < FRAMES; ++i)
+    for (DWORD i = 0; i < FRAMES; ++i) {
         aBytes[i] = static_cast<BYTE>(i * 7);
+    }
 
     struct Case {
         const char* szName;
@@ -82,15 +83,12 @@ TEST_F(DSoundTest, VolumeAndPanFollowDirectSoundsLaw)
         int nLeft;
         int nRight;
     } const aCases[] = {
-        {0, 0, 10000, 10000},
-        {-600, 0, 5012, 5012},      // 10^(-600/2000)
-        {-2000, 0, 1000, 1000},     // -20 dB
-        {0, 1000, 3162, 10000},     // right of centre: the left side loses 10 dB
-        {0, -2000, 10000, 1000},    // left of centre: the right side loses 20 dB
-        {-600, 600, 2512, 5012},    // both together
-        {0, DSBPAN_RIGHT, 0, 10000},
-        {0, DSBPAN_LEFT, 10000, 0},
-        {DSBVOLUME_MIN, 0, 0, 0},
+        {0, 0, 10000, 10000},        {-600, 0, 5012, 5012}, // 10^(-600/2000)
+        {-2000, 0, 1000, 1000},                             // -20 dB
+        {0, 1000, 3162, 10000},                             // right of centre: the left side loses 10 dB
+        {0, -2000, 10000, 1000},                            // left of centre: the right side loses 20 dB
+        {-600, 600, 2512, 5012},                            // both together
+        {0, DSBPAN_RIGHT, 0, 10000}, {0, DSBPAN_LEFT, 10000, 0}, {DSBVOLUME_MIN, 0, 0, 0},
     };
     for (const Case& c : aCases) {
         IDirectSoundBuffer* pBuffer = CreateFilled(MakeFormat(1, 16, 44100), aLoud, sizeof(aLoud));
@@ -156,8 +154,9 @@ TEST_F(DSoundTest, LoopingWrapsAndOneShotsStopAtTheEnd)
     IDirectSoundBuffer* pLoop = CreateFilled(MakeFormat(2, 16, 44100), aData, sizeof(aData));
     ASSERT_EQ(pLoop->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
     auto aOut = Render(7);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(aOut[2 * i], aData[2 * (i % 3)]) << i;
+    }
     EXPECT_EQ(PlayCursor(pLoop), 4u);
     pLoop->Stop();
 
@@ -194,8 +193,7 @@ TEST_F(DSoundTest, StreamRingRefilledBehindThePlayCursorPlaysTheSourceExactly)
     const auto aSource = Pattern((RING + PIECE * 80) / 2, 7);
     const BYTE* pSource = reinterpret_cast<const BYTE*>(aSource.data());
 
-    IDirectSoundBuffer* pRing =
-        CreateFilled(MakeFormat(2, 16, 44100), pSource, RING, DSBCAPS_GETCURRENTPOSITION2);
+    IDirectSoundBuffer* pRing = CreateFilled(MakeFormat(2, 16, 44100), pSource, RING, DSBCAPS_GETCURRENTPOSITION2);
     IDirectSoundBuffer* pVoice = Duplicate(pRing);
     ASSERT_EQ(pVoice->SetVolume(0), DS_OK);
     ASSERT_EQ(pVoice->SetFrequency(0), DS_OK);
@@ -220,8 +218,9 @@ TEST_F(DSoundTest, StreamRingRefilledBehindThePlayCursorPlaysTheSourceExactly)
     }
     EXPECT_GE(nRefills, 30);
     ASSERT_LE(aPlayed.size(), aSource.size());
-    for (size_t i = 0; i < aPlayed.size(); ++i)
+    for (size_t i = 0; i < aPlayed.size(); ++i) {
         ASSERT_EQ(aPlayed[i], aSource[i]) << "sample " << i;
+    }
 }
 
 // A resampled stream reports a cursor that never passes a frame still needed, so writes
@@ -256,8 +255,9 @@ TEST_F(DSoundTest, ResampledCursorStaysBehindUnplayedFrames)
 // buffers whose ends fall inside the wide blocks, looping and not.
 TEST_F(DSoundTest, WideMixingMatchesThePlainPathExactly)
 {
-    if (!DSound_HasWideMixing())
+    if (!DSound_HasWideMixing()) {
         GTEST_SKIP() << "no AVX2 on this processor";
+    }
     const WAVEFORMATEX aFormats[] = {MakeFormat(1, 16, 44100), MakeFormat(2, 16, 44100), MakeFormat(1, 8, 44100),
                                      MakeFormat(2, 8, 44100)};
     const DWORD aFrequencies[] = {11025, 22050, 32000, 44100, 47000, 88200, 200000};
@@ -274,8 +274,9 @@ TEST_F(DSoundTest, WideMixingMatchesThePlainPathExactly)
                     ASSERT_NE(pVoice, nullptr);
                     pVoice->SetFrequency(dwFrequency);
                     pVoice->SetVolume(-(nVoice * 137) % 3000);
-                    if (wfx.nChannels == 1)
+                    if (wfx.nChannels == 1) {
                         pVoice->SetPan((nVoice * 1777) % 20001 - 10000);
+                    }
                     aVoices.push_back(pVoice);
                     ++nVoice;
                 }
@@ -292,12 +293,13 @@ TEST_F(DSoundTest, WideMixingMatchesThePlainPathExactly)
                     const auto aOut = Render(nPiece);
                     aResults[nWide].insert(aResults[nWide].end(), aOut.begin(), aOut.end());
                 }
-                for (IDirectSoundBuffer* pVoice : aVoices)
+                for (IDirectSoundBuffer* pVoice : aVoices) {
                     pVoice->Stop();
+                }
             }
             DSound_SetWideMixing(true);
-            ASSERT_EQ(aResults[0], aResults[1]) << wfx.nChannels << " channels, " << wfx.wBitsPerSample
-                                                << " bits, " << nFrames << " frames";
+            ASSERT_EQ(aResults[0], aResults[1])
+                << wfx.nChannels << " channels, " << wfx.wBitsPerSample << " bits, " << nFrames << " frames";
             for (IDirectSoundBuffer* pVoice : aVoices) {
                 aBuffers.erase(std::find(aBuffers.begin(), aBuffers.end(), pVoice));
                 pVoice->Release();

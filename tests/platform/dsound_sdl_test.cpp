@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "dsound_fixture.h"
 #include "platform/dsound/dsound.h"
 #include "platform/dsound/dsound_output.h"
-#include "dsound_fixture.h"
 
 namespace {
 
@@ -38,8 +38,9 @@ void PlayOnce()
 TEST(DSoundSdlOutput, OpensPlaysAndClosesRepeatedly)
 {
     DSound_SelectOutput(DSOUND_OUTPUT_SDL);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         PlayOnce();
+    }
 }
 
 TEST(DSoundSdlOutput, FallsBackToTheDummyDriver)
@@ -49,8 +50,9 @@ TEST(DSoundSdlOutput, FallsBackToTheDummyDriver)
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     DSound_SelectOutput(DSOUND_OUTPUT_SDL);
     PlayOnce();
-    if (szOld != nullptr)
+    if (szOld != nullptr) {
         setenv("SDL_AUDIODRIVER", strOld.c_str(), 1);
-    else
+    } else {
         unsetenv("SDL_AUDIODRIVER");
+    }
 }

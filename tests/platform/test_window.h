@@ -4,10 +4,7 @@
 
 #include "platform/win32/window.h"
 
-inline LRESULT TestWindowProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
-}
+inline LRESULT TestWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 
 inline HWND CreateTestWindow(const char* pszClass, int nWidth, int nHeight, DWORD dwStyle = WS_POPUP | WS_VISIBLE)
 {

@@ -86,4 +86,4 @@ TEST(ClockTest, RealClockAdvancesAndHonoursItsOffset)
     EXPECT_EQ(timeEndPeriod(1), (MMRESULT)TIMERR_NOERROR);
 }
 
-}  // namespace
+} // namespace

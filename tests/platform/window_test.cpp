@@ -44,8 +44,8 @@ protected:
     {
         RECT rc = {0, 0, 640, 480};
         EXPECT_TRUE(AdjustWindowRect(&rc, GAME_STYLE, FALSE));
-        return CreateWindowExA(0, "__cls_test", "VantorMain", GAME_STYLE, 0, 0, rc.right - rc.left,
-                               rc.bottom - rc.top, nullptr, nullptr, nullptr, nullptr);
+        return CreateWindowExA(0, "__cls_test", "VantorMain", GAME_STYLE, 0, 0, rc.right - rc.left, rc.bottom - rc.top,
+                               nullptr, nullptr, nullptr, nullptr);
     }
 };
 
@@ -102,8 +102,7 @@ TEST_F(WindowTest, ClassRules)
     EXPECT_EQ(RegisterClassA(&wc), 0) << "a name can be registered once";
     wc.lpszClassName = nullptr;
     EXPECT_EQ(RegisterClassA(&wc), 0);
-    EXPECT_EQ(CreateWindowExA(0, "__cls_missing", "", GAME_STYLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                              nullptr),
+    EXPECT_EQ(CreateWindowExA(0, "__cls_missing", "", GAME_STYLE, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr),
               nullptr);
     EXPECT_TRUE(g_vecSeen.empty());
 }
@@ -115,4 +114,4 @@ TEST_F(WindowTest, VideoStartsOnce)
     EXPECT_TRUE(SDL_WasInit(SDL_INIT_VIDEO));
 }
 
-}  // namespace
+} // namespace

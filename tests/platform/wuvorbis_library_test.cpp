@@ -12,13 +12,41 @@
 namespace {
 
 const char* const EXPORTS[] = {
-    "Query_sizeof_OggVorbis_File", "wu_ov_clear", "wu_ov_open_callbacks", "wu_ov_test_callbacks",
-    "wu_ov_test_open", "wu_ov_bitrate", "wu_ov_bitrate_instant", "wu_ov_streams", "wu_ov_seekable",
-    "wu_ov_serialnumber", "wu_ov_raw_total", "wu_ov_pcm_total", "wu_ov_time_total", "wu_ov_raw_seek",
-    "wu_ov_pcm_seek", "wu_ov_pcm_seek_page", "wu_ov_time_seek", "wu_ov_time_seek_page", "wu_ov_raw_seek_lap",
-    "wu_ov_pcm_seek_lap", "wu_ov_pcm_seek_page_lap", "wu_ov_time_seek_lap", "wu_ov_time_seek_page_lap",
-    "wu_ov_raw_tell", "wu_ov_pcm_tell", "wu_ov_time_tell", "wu_ov_info", "wu_ov_comment", "wu_ov_read_float",
-    "wu_ov_read", "wu_ov_crosslap", "wu_ov_halfrate", "wu_ov_halfrate_p", "wu_SetCPUType", "wu_DetectCPU",
+    "Query_sizeof_OggVorbis_File",
+    "wu_ov_clear",
+    "wu_ov_open_callbacks",
+    "wu_ov_test_callbacks",
+    "wu_ov_test_open",
+    "wu_ov_bitrate",
+    "wu_ov_bitrate_instant",
+    "wu_ov_streams",
+    "wu_ov_seekable",
+    "wu_ov_serialnumber",
+    "wu_ov_raw_total",
+    "wu_ov_pcm_total",
+    "wu_ov_time_total",
+    "wu_ov_raw_seek",
+    "wu_ov_pcm_seek",
+    "wu_ov_pcm_seek_page",
+    "wu_ov_time_seek",
+    "wu_ov_time_seek_page",
+    "wu_ov_raw_seek_lap",
+    "wu_ov_pcm_seek_lap",
+    "wu_ov_pcm_seek_page_lap",
+    "wu_ov_time_seek_lap",
+    "wu_ov_time_seek_page_lap",
+    "wu_ov_raw_tell",
+    "wu_ov_pcm_tell",
+    "wu_ov_time_tell",
+    "wu_ov_info",
+    "wu_ov_comment",
+    "wu_ov_read_float",
+    "wu_ov_read",
+    "wu_ov_crosslap",
+    "wu_ov_halfrate",
+    "wu_ov_halfrate_p",
+    "wu_SetCPUType",
+    "wu_DetectCPU",
     "wu_ScaleOutput",
 };
 
@@ -47,10 +75,7 @@ int FileClose(void* pFile)
     ++g_nCloses;
     return fclose(static_cast<FILE*>(pFile));
 }
-long FileTell(void* pFile)
-{
-    return ftell(static_cast<FILE*>(pFile));
-}
+long FileTell(void* pFile) { return ftell(static_cast<FILE*>(pFile)); }
 
 const wu_ov_callbacks CALLBACKS = {FileRead, FileSeek, FileClose, FileTell};
 
@@ -60,8 +85,9 @@ TEST(WuvorbisLibrary, LoadsByItsWindowsNameWithEveryExport)
 {
     HMODULE hModule = LoadLibraryA("wuvorbis.dll");
     ASSERT_NE(hModule, nullptr);
-    for (const char* szName : EXPORTS)
+    for (const char* szName : EXPORTS) {
         EXPECT_NE(GetProcAddress(hModule, szName), nullptr) << szName;
+    }
     EXPECT_EQ(GetProcAddress(hModule, "ov_read"), nullptr);
     EXPECT_EQ(GetProcAddress(hModule, "no_such_export"), nullptr);
 
@@ -120,11 +146,13 @@ protected:
         for (;;) {
             const wu_ogg_int64_t nBefore = pTell(pState);
             const long k = pRead(pState, abChunk, sizeof(abChunk), 0, 2, 1, &nBitstream);
-            if (k == 0)
+            if (k == 0) {
                 break;
+            }
             EXPECT_GT(k, 0);
-            if (k < 0)
+            if (k < 0) {
                 break;
+            }
             EXPECT_EQ(k % (2 * nChannels), 0);
             EXPECT_EQ(pTell(pState) - nBefore, k / (2 * nChannels));
             const auto* p = reinterpret_cast<const int16_t*>(abChunk);
@@ -172,8 +200,9 @@ TEST_P(WuvorbisDecode, DecodesSeeksAndClosesThroughTheCallbacks)
     const std::vector<int16_t> aTail = ReadAll(abState, nChannels);
     ASSERT_EQ(aTail.size(), static_cast<size_t>((FRAMES - 12345) * nChannels));
     int nDifferent = 0;
-    for (size_t i = 0; i < aTail.size(); ++i)
+    for (size_t i = 0; i < aTail.size(); ++i) {
         nDifferent += std::abs(aTail[i] - aAll[12345 * nChannels + i]) > 2;
+    }
     EXPECT_EQ(nDifferent, 0);
     EXPECT_EQ(pSeek(abState, FRAMES), 0);
     EXPECT_LT(pSeek(abState, FRAMES + 1), 0);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/sound/sound_engine.h"
-#include "framework/sound/sound_volume_table.h"
 #include "framework/sound/sound_voice.h"
+#include "framework/sound/sound_volume_table.h"
 
 TEST(SoundConfig, DefaultsEnableEveryGroupUnderGroupZero)
 {
@@ -110,7 +110,8 @@ TEST(SoundTables, VolumeRowsAndPanAngles)
 {
     struct Row {
         int i, nLog, nLinear;
-    } rows[] = {{0, -10000, -10000}, {1, -4813, -3486}, {76, -1051, -2456}, {128, -598, -1743}, {254, -3, -13}, {255, 0, 0}};
+    } rows[] = {{0, -10000, -10000}, {1, -4813, -3486}, {76, -1051, -2456},
+                {128, -598, -1743},  {254, -3, -13},    {255, 0, 0}};
     for (const Row& r : rows) {
         EXPECT_EQ(r.nLog, VolumeTableLog[r.i]) << r.i;
         EXPECT_EQ(r.nLinear, VolumeTableLinear[r.i]) << r.i;

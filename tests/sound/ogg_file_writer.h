@@ -118,8 +118,8 @@ inline std::vector<uint8_t> DecodeOggFile(const std::string& strPath)
 
 // What a source must deliver: frames up to the loop end, then the loop again and again;
 // without a loop the stream and then silence.
-inline std::vector<uint8_t> ExpectedMusic(const std::vector<uint8_t>& pcm, uint32_t nFrameBytes, bool bLoop, uint64_t nStart,
-                              uint64_t nEnd, size_t nBytes)
+inline std::vector<uint8_t> ExpectedMusic(const std::vector<uint8_t>& pcm, uint32_t nFrameBytes, bool bLoop,
+                                          uint64_t nStart, uint64_t nEnd, size_t nBytes)
 {
     const uint64_t nTotal = pcm.size() / nFrameBytes;
     if (nEnd == 0 || nEnd > nTotal) {

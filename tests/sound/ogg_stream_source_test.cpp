@@ -5,8 +5,8 @@
 
 #include "framework/sound/ogg_decoder.h"
 #include "framework/sound/ogg_stream_source.h"
-#include "sound/ogg_file_writer.h"
 #include "platform/win32/debug_output.h"
+#include "sound/ogg_file_writer.h"
 #include "sound/sound_test_support.h"
 
 namespace {
@@ -14,10 +14,7 @@ namespace {
 const uint32_t FIRST_READ = 176400;
 const uint32_t REFILL = 22050;
 
-std::string TempPath(const std::string& strSuffix)
-{
-    return SoundTestPath(SoundTestName(strSuffix));
-}
+std::string TempPath(const std::string& strSuffix) { return SoundTestPath(SoundTestName(strSuffix)); }
 
 // Reads as the sound manager does: one second first, then refill pieces.
 std::vector<uint8_t> ReadLikeTheManager(CStreamSource& source, int nRefills)
@@ -141,10 +138,7 @@ TEST_F(OggStreamSourceTest, BadLoopFilesPlayOnce)
     }
 }
 
-long FailingRead(void*, char*, int, int, int, int, int*)
-{
-    return WU_OV_HOLE;
-}
+long FailingRead(void*, char*, int, int, int, int, int*) { return WU_OV_HOLE; }
 
 TEST_F(OggStreamSourceTest, PersistentDecodeErrorsGiveSilenceUntilStopped)
 {

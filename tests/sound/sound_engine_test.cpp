@@ -170,7 +170,7 @@ TEST_F(SoundEngineVoices, VolumePitchAndPanReachTheVoice)
         LONG lVolume, lPan;
         DWORD nFrequency;
     } cases[] = {
-        {1.0f, 0, 0, 0, 0, 44100},        {0.3f, 0, 0, -1051, 0, 44100},    {0.0f, 0, 0, -10000, 0, 44100},
+        {1.0f, 0, 0, 0, 0, 44100},         {0.3f, 0, 0, -1051, 0, 44100},        {0.0f, 0, 0, -10000, 0, 44100},
         {1.0f, 64, 1200, 0, 10000, 88200}, {1.0f, -64, -1200, 0, -10000, 22050},
     };
     for (const Case& c : cases) {

@@ -48,10 +48,7 @@ protected:
         return CSoundEngine::pDevice->pools.voicePool.At(CSoundEngine::aStream[c].nVoice);
     }
 
-    std::string WriteMusic(const std::vector<int16_t>& samples)
-    {
-        return WriteWave("_music.wav", 2, 44100, samples);
-    }
+    std::string WriteMusic(const std::vector<int16_t>& samples) { return WriteWave("_music.wav", 2, 44100, samples); }
 
     CSoundManager* pManager = nullptr;
 };

@@ -51,7 +51,10 @@ public:
         Raw("fmt ").U32(nSize).U16(nTag).U16(nChannels).U32(nRate).U32(nRate * nAlign).U16(nAlign).U16(nBits);
         return Bytes(nSize - 16);
     }
-    CWaveFileBuilder& DataChunk(const std::vector<uint8_t>& data) { return Raw("data").U32((uint32_t)data.size()).Data(data); }
+    CWaveFileBuilder& DataChunk(const std::vector<uint8_t>& data)
+    {
+        return Raw("data").U32((uint32_t)data.size()).Data(data);
+    }
     CWaveFileBuilder& Cue(const std::vector<uint32_t>& offsets)
     {
         Raw("cue ").U32(4 + 24 * (uint32_t)offsets.size()).U32((uint32_t)offsets.size());

@@ -102,9 +102,9 @@ TEST(WaveReader, LoopsFromCueAndSmpl)
     smplLast.Header().Fmt(1, 2, 44100, 16).Smpl({{1, 2}, {7, 9}}).DataChunk(DATA);
     smplNone.Header().Fmt(1, 2, 44100, 16).Smpl({}).DataChunk(DATA);
     const Case cases[] = {
-        {"one cue point", oneCue, -1, 0},       {"two cue points", twoCues, 2000, 8000},
+        {"one cue point", oneCue, -1, 0},           {"two cue points", twoCues, 2000, 8000},
         {"third point ignored", threeCues, 20, 40}, {"smpl 0 to 0", smplEmpty, -1, 0},
-        {"smpl loop", smplLoop, 200, 400},      {"last smpl loop wins", smplLast, 14, 4},
+        {"smpl loop", smplLoop, 200, 400},          {"last smpl loop wins", smplLast, 14, 4},
         {"smpl without loops", smplNone, -1, 0},
     };
     for (const Case& c : cases) {
