@@ -48,7 +48,7 @@ void BM_MixOneSecondBusyScene(benchmark::State& state)
         return;
     }
     DSound_SetWideMixing(state.range(0) == 1);
-    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
     IDirectSound8* pDS = nullptr;
     if (FAILED(DirectSoundCreate8(nullptr, &pDS, nullptr))) {
         state.SkipWithError("no offline device");

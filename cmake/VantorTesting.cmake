@@ -44,3 +44,13 @@ function(vantor_add_tests label)
             DISCOVERY_MODE PRE_TEST)
     endforeach()
 endfunction()
+
+# Whole-tree checks: the platform boundary and the format, over the files present when
+# they run, so that files added since configuring are checked too.
+add_test(NAME PlatformBoundary COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -P ${CMAKE_SOURCE_DIR}/cmake/CheckBoundary.cmake)
+set_tests_properties(PlatformBoundary PROPERTIES LABELS platform)
+find_program(VANTOR_CLANG_FORMAT clang-format-16)
+add_test(NAME SourceFormat COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DCLANG_FORMAT=${VANTOR_CLANG_FORMAT} -P ${CMAKE_SOURCE_DIR}/cmake/CheckFormat.cmake)
+set_tests_properties(SourceFormat PROPERTIES LABELS format)

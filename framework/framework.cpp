@@ -12,7 +12,6 @@
 #include "platform/win32/clock.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/message_box.h"
-#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 
 DWORD g_nFrameCounter = 0;
@@ -47,9 +46,6 @@ CFramework::CFramework(HINSTANCE hInstance, const char* pszTitle, int nWidth, in
     : pWindow(nullptr), bFullScreen(bFullScreenIn ? 1 : 0), bSync(bSyncIn ? 1 : 0), pGraphics(nullptr), pInput(nullptr),
       pSound(nullptr), pScript(nullptr), pDebugText(nullptr), pMarkers(nullptr), loop()
 {
-    // Fatal boxes from here on are real ones wherever a display can show them.
-    Win32_InstallMessageBoxPresenter();
-
     pWindow = new CGameWindow();
     if (!pWindow->Create(hInstance, pszTitle, nWidth, nHeight, nIconId)) {
         return;

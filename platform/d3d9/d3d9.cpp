@@ -8,7 +8,12 @@ D3D9_BACKEND g_eBackend = D3D9_BACKEND_OPENGL;
 
 } // namespace
 
-void D3D9_SetBackend(D3D9_BACKEND eBackend) { g_eBackend = eBackend; }
+D3D9_BACKEND D3D9_SetBackend(D3D9_BACKEND eBackend)
+{
+    D3D9_BACKEND ePrevious = g_eBackend;
+    g_eBackend = eBackend;
+    return ePrevious;
+}
 
 D3D9_BACKEND D3D9_GetBackend() { return g_eBackend; }
 

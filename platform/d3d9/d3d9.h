@@ -95,8 +95,9 @@ enum D3D9_BACKEND {
     D3D9_BACKEND_OPENGL = 0,
     D3D9_BACKEND_RECORDING = 1,
 };
-// Chooses what the next Direct3DCreate9 hands out; OpenGL until told otherwise.
-void D3D9_SetBackend(D3D9_BACKEND eBackend);
+// Chooses what the next Direct3DCreate9 hands out; OpenGL until told otherwise. Returns
+// the choice before, for putting back.
+D3D9_BACKEND D3D9_SetBackend(D3D9_BACKEND eBackend);
 D3D9_BACKEND D3D9_GetBackend();
 
 // Fault injection for the frame loop's lost-device path: after nAfter more successful

@@ -4,6 +4,7 @@
 
 #include "platform/d3d9/d3d9_gl_device.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/win32_sdl.h"
 #include "platform/win32/window.h"
 
 IDirect3D9* CD3D9GL::Create()

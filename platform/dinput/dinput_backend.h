@@ -43,8 +43,8 @@ public:
     virtual CJoystickSource* OpenJoystick(DWORD dwId) = 0;
 };
 
-// NULL restores the system backend.
-void DInput_SetBackend(IDInputBackend* pBackend);
+// NULL restores the system backend. Returns the backend in use before, for putting back.
+IDInputBackend* DInput_SetBackend(IDInputBackend* pBackend);
 IDInputBackend* DInput_GetBackend();
 
 // A joystick state at rest: axes centred, POVs centred, no buttons.

@@ -124,7 +124,12 @@ private:
 
 } // namespace
 
-void DInput_SetBackend(IDInputBackend* pBackend) { s_pBackend = pBackend; }
+IDInputBackend* DInput_SetBackend(IDInputBackend* pBackend)
+{
+    IDInputBackend* pPrevious = DInput_GetBackend();
+    s_pBackend = pBackend;
+    return pPrevious;
+}
 
 IDInputBackend* DInput_GetBackend() { return s_pBackend != nullptr ? s_pBackend : DInput_GetSystemBackend(); }
 

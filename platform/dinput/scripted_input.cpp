@@ -163,5 +163,3 @@ CJoystickSource* CScriptedInput::OpenJoystick(DWORD dwId)
     }
     return new CSource(this, (int)dwId);
 }
-
-void DInput_UseScriptedBackend(CScriptedInput* pScripted) { DInput_SetBackend(pScripted); }

@@ -77,6 +77,3 @@ private:
     int nOpenCount = 0;
     int nOpenJoysticks = 0;
 };
-
-// Installs the scripted backend (NULL returns to the system backend).
-void DInput_UseScriptedBackend(CScriptedInput* pScripted);

@@ -1,25 +1,21 @@
-#include <SDL.h>
-
 #include "platform/dinput/dinput_events.h"
+#include "platform/dinput/dinput_sdl.h"
 
-void DInput_HandleSdlEvent(const union SDL_Event* pEvent)
+void DInput_HandleSdlEvent(const SDL_Event& event)
 {
-    if (pEvent == nullptr) {
-        return;
-    }
-    switch (pEvent->type) {
+    switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        unsigned char nDik = DInput_DikFromSdlScancode(pEvent->key.keysym.scancode);
+        unsigned char nDik = DInput_DikFromSdlScancode(event.key.keysym.scancode);
         if (nDik != 0) {
-            DInput_SetKeyState(nDik, pEvent->type == SDL_KEYDOWN);
+            DInput_SetKeyState(nDik, event.type == SDL_KEYDOWN);
         }
         break;
     }
     case SDL_WINDOWEVENT:
-        if (pEvent->window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             DInput_SetFocus(true);
-        } else if (pEvent->window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             DInput_SetFocus(false);
         }
         break;

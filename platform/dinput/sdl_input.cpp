@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/dinput/dinput_events.h"
+#include "platform/dinput/dinput_sdl.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 
@@ -79,6 +81,8 @@ private:
 bool CSdlInput::Open()
 {
     if (nOpenCount++ == 0) {
+        // The keys come from the window layer's event pump; the hook stays once set.
+        Win32_SetRawEventHook(DInput_HandleSdlEvent);
         // Controllers are read with the background cooperative level.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         bJoystickReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;

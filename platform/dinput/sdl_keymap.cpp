@@ -1,7 +1,5 @@
-#include <SDL.h>
-
 #include "platform/dinput/dinput.h"
-#include "platform/dinput/dinput_events.h"
+#include "platform/dinput/dinput_sdl.h"
 
 namespace {
 

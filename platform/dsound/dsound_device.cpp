@@ -15,13 +15,18 @@ std::vector<CDirectSound8*>& OfflineDevices()
     return s_aDevices;
 }
 
-DSoundOutputKind g_eOutput = DSOUND_OUTPUT_SDL;
+DSOUND_BACKEND g_eOutput = DSOUND_BACKEND_SDL;
 
 } // namespace
 
-void DSound_SelectOutput(DSoundOutputKind eKind) { g_eOutput = eKind; }
+DSOUND_BACKEND DSound_SetBackend(DSOUND_BACKEND eKind)
+{
+    DSOUND_BACKEND ePrevious = g_eOutput;
+    g_eOutput = eKind;
+    return ePrevious;
+}
 
-DSoundOutputKind DSound_GetOutput() { return g_eOutput; }
+DSOUND_BACKEND DSound_GetBackend() { return g_eOutput; }
 
 DWORD DSound_RenderOffline(DWORD nFrames, int16_t* pOut) { return CDirectSound8::RenderOffline(nFrames, pOut); }
 
@@ -42,14 +47,14 @@ HRESULT DirectSoundCreate8(LPCGUID, LPDIRECTSOUND8* ppDS8, LPUNKNOWN pUnkOuter)
     return hr;
 }
 
-HRESULT CDirectSound8::Create(DSoundOutputKind eOutput, CDirectSound8** ppDevice)
+HRESULT CDirectSound8::Create(DSOUND_BACKEND eOutput, CDirectSound8** ppDevice)
 {
     *ppDevice = nullptr;
-    if (eOutput == DSOUND_OUTPUT_NONE) {
+    if (eOutput == DSOUND_BACKEND_NONE) {
         return DSERR_NODRIVER;
     }
     CDirectSound8* pDevice = new CDirectSound8();
-    if (eOutput == DSOUND_OUTPUT_OFFLINE) {
+    if (eOutput == DSOUND_BACKEND_OFFLINE) {
         pDevice->bOffline = true;
         std::lock_guard<std::mutex> guard(DSound_MixerLock());
         OfflineDevices().push_back(pDevice);

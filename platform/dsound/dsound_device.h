@@ -10,7 +10,7 @@ class CSdlAudioOutput;
 
 class CDirectSound8 final : public IDirectSound8 {
 public:
-    static HRESULT Create(DSoundOutputKind eOutput, CDirectSound8** ppDevice);
+    static HRESULT Create(DSOUND_BACKEND eOutput, CDirectSound8** ppDevice);
 
     HRESULT QueryInterface(REFIID riid, void** ppvObject) override;
     ULONG AddRef() override;

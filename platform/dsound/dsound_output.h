@@ -11,15 +11,15 @@
 #define DSOUND_MIX_RATE 44100
 #define DSOUND_MIX_CHANNELS 2
 
-enum DSoundOutputKind {
-    DSOUND_OUTPUT_SDL = 0,
-    DSOUND_OUTPUT_OFFLINE = 1,
-    DSOUND_OUTPUT_NONE = 2,
+enum DSOUND_BACKEND {
+    DSOUND_BACKEND_SDL = 0,
+    DSOUND_BACKEND_OFFLINE = 1,
+    DSOUND_BACKEND_NONE = 2,
 };
 
-// Takes effect for devices created afterwards.
-void DSound_SelectOutput(DSoundOutputKind eKind);
-DSoundOutputKind DSound_GetOutput();
+// Takes effect for devices created afterwards. Returns the choice before, for putting back.
+DSOUND_BACKEND DSound_SetBackend(DSOUND_BACKEND eKind);
+DSOUND_BACKEND DSound_GetBackend();
 
 // Advances the newest live offline device by nFrames, writing interleaved stereo int16
 // frames to pOut when it is not NULL. Returns the frames rendered: 0 without such a device.

@@ -66,9 +66,14 @@ void CScriptedClock::Advance(DWORD dwStep)
     nCounterNs += (LONGLONG)dwStep * 1000000LL;
 }
 
-void Clock_Set(IClock* pClock) { CurrentClock() = pClock != nullptr ? pClock : RealClock(); }
+IClock* Clock_SetBackend(IClock* pClock)
+{
+    IClock* pPrevious = CurrentClock();
+    CurrentClock() = pClock != nullptr ? pClock : RealClock();
+    return pPrevious;
+}
 
-IClock* Clock_Get() { return CurrentClock(); }
+IClock* Clock_GetBackend() { return CurrentClock(); }
 
 DWORD timeGetTime() { return CurrentClock()->GetMilliseconds(); }
 

@@ -59,6 +59,7 @@ private:
     LONGLONG nCounterNs;
 };
 
-// The clock behind the functions above; NULL restores the real clock.
-void Clock_Set(IClock* pClock);
-IClock* Clock_Get();
+// The clock behind the functions above; NULL restores the real clock. Returns the clock
+// in use before, for putting back.
+IClock* Clock_SetBackend(IClock* pClock);
+IClock* Clock_GetBackend();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/win32/win32_sdl.h"
 #include "platform/win32/window.h"
 
 namespace {

@@ -9,6 +9,7 @@ struct MessageBoxState {
     std::mutex mutex;
     std::vector<MessageBoxRecord> vecRecords;
     MessageBoxPresenter pPresenter = nullptr;
+    MESSAGEBOX_BACKEND eBackend = MESSAGEBOX_BACKEND_SYSTEM;
 };
 
 MessageBoxState& State()
@@ -39,7 +40,7 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType)
         MessageBoxState& state = State();
         std::lock_guard<std::mutex> lock(state.mutex);
         state.vecRecords.push_back({hWnd, pszText, pszCaption, uType});
-        pPresenter = state.pPresenter;
+        pPresenter = state.eBackend == MESSAGEBOX_BACKEND_SYSTEM ? state.pPresenter : nullptr;
     }
     std::fprintf(stderr, "[%s] %s\n", pszCaption, pszText);
     if (pPresenter != nullptr) {
@@ -53,6 +54,29 @@ void MessageBox_SetPresenter(MessageBoxPresenter pPresenter)
     MessageBoxState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.pPresenter = pPresenter;
+}
+
+MessageBoxPresenter MessageBox_GetPresenter()
+{
+    MessageBoxState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.pPresenter;
+}
+
+MESSAGEBOX_BACKEND MessageBox_SetBackend(MESSAGEBOX_BACKEND eBackend)
+{
+    MessageBoxState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    MESSAGEBOX_BACKEND ePrevious = state.eBackend;
+    state.eBackend = eBackend;
+    return ePrevious;
+}
+
+MESSAGEBOX_BACKEND MessageBox_GetBackend()
+{
+    MessageBoxState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.eBackend;
 }
 
 std::vector<MessageBoxRecord> MessageBox_GetRecords()

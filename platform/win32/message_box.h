@@ -1,5 +1,6 @@
 // MessageBoxA. Every box is recorded and printed to stderr; a window system that can
-// show a real box installs a presenter. Without one (headless, tests) nothing blocks.
+// show a real box installs a presenter. Without one, or with the recorded backend
+// (headless, tests), nothing blocks.
 #pragma once
 
 #include <string>
@@ -28,9 +29,21 @@ struct MessageBoxRecord {
     UINT uType;
 };
 
-// Shows a real box and returns the button chosen.
+// Shows a real box and returns the button chosen. The window system in use installs its
+// own (SDL's when video starts).
 typedef int (*MessageBoxPresenter)(HWND hWnd, const char* pszText, const char* pszCaption, UINT uType);
 void MessageBox_SetPresenter(MessageBoxPresenter pPresenter);
+MessageBoxPresenter MessageBox_GetPresenter();
+
+enum MESSAGEBOX_BACKEND {
+    // Through the presenter, where a display can show the box.
+    MESSAGEBOX_BACKEND_SYSTEM = 0,
+    // Recorded and answered at once, even with a display: test runs must never block.
+    MESSAGEBOX_BACKEND_RECORDED = 1,
+};
+// Returns the choice before, for putting back.
+MESSAGEBOX_BACKEND MessageBox_SetBackend(MESSAGEBOX_BACKEND eBackend);
+MESSAGEBOX_BACKEND MessageBox_GetBackend();
 
 std::vector<MessageBoxRecord> MessageBox_GetRecords();
 void MessageBox_ClearRecords();

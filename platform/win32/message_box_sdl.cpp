@@ -1,15 +1,9 @@
-#include "platform/win32/message_box_sdl.h"
-
-#include <SDL.h>
-
 #include <cstring>
 
 #include "platform/win32/message_box.h"
-#include "platform/win32/window.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
-
-bool g_bForcedHeadless = false;
 
 bool IsHeadlessDriver(const char* pszDriver)
 {
@@ -18,9 +12,6 @@ bool IsHeadlessDriver(const char* pszDriver)
 
 bool HasRealDisplay()
 {
-    if (g_bForcedHeadless) {
-        return false;
-    }
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return !IsHeadlessDriver(SDL_GetCurrentVideoDriver());
     }
@@ -90,6 +81,9 @@ int PresentWithSdl(HWND hWnd, const char* pszText, const char* pszCaption, UINT 
 
 } // namespace
 
-void Win32_InstallMessageBoxPresenter() { MessageBox_SetPresenter(PresentWithSdl); }
-
-void Win32_SetMessageBoxesHeadless(bool bHeadless) { g_bForcedHeadless = bHeadless; }
+void Win32_InstallSdlMessageBoxes()
+{
+    if (MessageBox_GetPresenter() == nullptr) {
+        MessageBox_SetPresenter(PresentWithSdl);
+    }
+}

@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "platform/dinput/dinput_events.h"
 #include "platform/win32/clock.h"
+#include "platform/win32/win32_sdl.h"
 #include "platform/win32/window.h"
 
 namespace {
@@ -22,6 +22,8 @@ MessageQueue& Queue()
     static MessageQueue queue;
     return queue;
 }
+
+Win32RawEventHook g_pRawEventHook = nullptr;
 
 struct KeyPair {
     SDL_Keycode nSdlKey;
@@ -174,7 +176,9 @@ void TranslateMouseEvent(const SDL_Event& event)
 
 void TranslateEvent(const SDL_Event& event)
 {
-    DInput_HandleSdlEvent(&event);
+    if (g_pRawEventHook != nullptr) {
+        g_pRawEventHook(event);
+    }
     switch (event.type) {
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);
@@ -367,4 +371,11 @@ void Win32_ResetMessageQueue()
     queue.deqScripted.clear();
     queue.bQuitPosted = false;
     queue.nExitCode = 0;
+}
+
+Win32RawEventHook Win32_SetRawEventHook(Win32RawEventHook pHook)
+{
+    Win32RawEventHook pPrevious = g_pRawEventHook;
+    g_pRawEventHook = pHook;
+    return pPrevious;
 }

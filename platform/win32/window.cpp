@@ -9,6 +9,7 @@
 #include "platform/win32/cursor_icon.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/win32_sdl.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ BOOL Win32_InitVideo()
     if (g_bVideoStarted) {
         return TRUE;
     }
+    // Boxes about a failed start are real ones too where a display can show them.
+    Win32_InstallSdlMessageBoxes();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         OutputDebugStringA((std::string("SDL video: ") + SDL_GetError() + "\n").c_str());
         return FALSE;

@@ -2,11 +2,7 @@
 // OpenGL drawing; messages and the pump live in platform/win32/messages.h.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/win32/win32_types.h"
-
-struct SDL_Window;
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef WORD ATOM;
@@ -84,9 +80,7 @@ BOOL GetClientRect(HWND hWnd, RECT* lpRect);
 // Our own helpers for the platform layer.
 // Starts SDL's video subsystem once for the process; safe to call any number of times.
 BOOL Win32_InitVideo();
-struct SDL_Window* Win32_GetSdlWindow(HWND hWnd);
 WNDPROC Win32_GetWindowProc(HWND hWnd);
-HWND Win32_FindWindowBySdlId(uint32_t nWindowId);
 // Forgets every registered class (windows still open keep their procedures), so one
 // process can run many start-ups.
 void Win32_ResetWindowClasses();

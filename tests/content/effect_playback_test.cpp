@@ -36,7 +36,7 @@ class EffectPlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+        DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
         ASSERT_TRUE(manager.Init(nullptr));
     }
     void TearDown() override { manager.Shutdown(); }

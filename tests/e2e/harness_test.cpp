@@ -15,7 +15,6 @@
 #include "platform/dinput/dinput_keys.h"
 #include "platform/dsound/dsound_output.h"
 #include "platform/win32/debug_output.h"
-#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -86,6 +85,26 @@ TEST(HarnessTest, SoundOutputKeepsPaceWithTheClock)
     EXPECT_EQ(harness.GetSound().size(), nExpected * DSOUND_MIX_CHANNELS);
 }
 
+// A choice that is neither all real nor all headless, so that putting back defaults
+// instead of what was there cannot pass.
+TEST(HarnessTest, LeavesEveryBackendAsItFoundIt)
+{
+    CScriptedClock outerClock;
+    CScriptedInput outerInput;
+    const PlatformBackends mixed = {&outerClock, &outerInput, D3D9_BACKEND_OPENGL, DSOUND_BACKEND_NONE,
+                                    MESSAGEBOX_BACKEND_SYSTEM};
+    const PlatformBackends original = Platform_GetBackends();
+    Platform_RestoreBackends(mixed);
+    {
+        CHarness harness;
+        const PlatformBackends headless = {&harness.clock, &harness.input, D3D9_BACKEND_RECORDING,
+                                           DSOUND_BACKEND_OFFLINE, MESSAGEBOX_BACKEND_RECORDED};
+        EXPECT_EQ(Platform_GetBackends(), headless);
+    }
+    EXPECT_EQ(Platform_GetBackends(), mixed);
+    Platform_RestoreBackends(original);
+}
+
 // No scripted part at all: the real clock, the OpenGL device, the system input and the
 // SDL audio output, under the offscreen and dummy drivers that the test run sets.
 class RealBackendsTest : public ::testing::TestWithParam<bool> {};
@@ -93,18 +112,14 @@ class RealBackendsTest : public ::testing::TestWithParam<bool> {};
 TEST_P(RealBackendsTest, FrameworkRunsUntilItsTaskEnds)
 {
     BOOL bFullScreen = GetParam() ? TRUE : FALSE;
-    Win32_SetMessageBoxesHeadless(true);
-    Clock_Set(nullptr);
-    D3D9_SetBackend(D3D9_BACKEND_OPENGL);
-    DInput_SetBackend(nullptr);
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    PlatformBackends previous = Platform_UseRealBackends();
     g_bQuitOnNoTask = 1;
     // Full screen asks for vertical sync as well, the way "-ff" does.
     CFramework* pFramework = Harness_CreateFramework(bFullScreen, bFullScreen);
     auto tearDown = [&]() {
         Harness_DeleteFramework(pFramework);
         Win32_ResetMessageQueue();
-        Win32_SetMessageBoxesHeadless(false);
+        Platform_RestoreBackends(previous);
     };
     if (pFramework->pGraphics == nullptr || pFramework->pGraphics->GetD3DDevice() == nullptr) {
         tearDown();

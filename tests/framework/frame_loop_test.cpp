@@ -29,7 +29,7 @@ public:
         vecExecTimes.push_back(timeGetTime());
         vecDrawn.push_back(false);
         if (nAdvanceMs != 0) {
-            Clock_Get()->Sleep(nAdvanceMs);
+            Clock_GetBackend()->Sleep(nAdvanceMs);
         }
         if (nDieAtExec >= 0 && (int)nFrame == nDieAtExec) {
             Terminate();

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dinput/dinput.h"
 #include "platform/dinput/dinput_events.h"
 #include "platform/dinput/dinput_keys.h"
 #include "platform/win32/cursor_icon.h"
 #include "platform/win32/message_box.h"
-#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 
 namespace {
@@ -118,12 +118,17 @@ TEST_F(GameWindowTest, QuitComesOnlyAfterEveryOtherMessage)
 
 TEST_F(GameWindowTest, KeysReachTheInputLayerToo)
 {
+    // The system backend takes the window's events once DirectInput is made over it.
+    void* pv = nullptr;
+    ASSERT_EQ(DI_OK, DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &pv, nullptr));
     DInput_SetFocus(true);
+    DInput_ClearKeys();
     Win32_ScriptKey(window.hWnd, 'Z', TRUE);
     Drain();
     unsigned char abKeys[256];
     DInput_GetKeyTable(abKeys);
     EXPECT_EQ(abKeys[DIK_Z], 0x80);
+    static_cast<LPDIRECTINPUT8>(pv)->Release();
 }
 
 TEST_F(GameWindowTest, CursorIsHiddenOverTheWindow)
@@ -136,14 +141,12 @@ TEST_F(GameWindowTest, CursorIsHiddenOverTheWindow)
 // Headless, boxes are recorded and answered at once, as an accepting user would.
 TEST_F(GameWindowTest, MessageBoxesDoNotBlockWithoutADisplay)
 {
-    Win32_SetMessageBoxesHeadless(true);
-    Win32_InstallMessageBoxPresenter();
+    MESSAGEBOX_BACKEND ePrevious = MessageBox_SetBackend(MESSAGEBOX_BACKEND_RECORDED);
     MessageBox_ClearRecords();
     EXPECT_EQ(MessageBoxA(window.hWnd, "text", "caption", MB_YESNO), IDYES);
     EXPECT_EQ(MessageBoxA(nullptr, "描画", "強制終了", MB_ICONERROR), IDOK);
     EXPECT_EQ(MessageBox_GetRecords().size(), 2u);
-    MessageBox_SetPresenter(nullptr);
-    Win32_SetMessageBoxesHeadless(false);
+    MessageBox_SetBackend(ePrevious);
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "framework/game_window.h"
 #include "framework/input/input_manager.h"
+#include "platform/backends.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/dinput/dinput_keys.h"
 #include "platform/dsound/dsound_output.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/message_box.h"
-#include "platform/win32/message_box_sdl.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
 
@@ -33,20 +33,16 @@ void Harness_DeleteFramework(CFramework* pFramework)
     }
 }
 
-CHeadlessBackends::CHeadlessBackends(DWORD nStartMs, UINT nRefreshRate) : clock(nStartMs)
+CHeadlessBackends::CHeadlessBackends(DWORD nStartMs, UINT nRefreshRate)
+    : clock(nStartMs), previous(Platform_UseHeadlessBackends(&clock, &input))
 {
-    Clock_Set(&clock);
-    D3D9_SetBackend(D3D9_BACKEND_RECORDING);
     D3D9Recording_Reset();
     D3D9Recording_GetOptions().displayMode.RefreshRate = nRefreshRate;
     D3D9_SetPresentFault(0);
-    DInput_UseScriptedBackend(&input);
-    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
     Win32_ResetMessageQueue();
     Win32_ResetWindowClasses();
     DebugOutput_Clear();
     MessageBox_ClearRecords();
-    Win32_SetMessageBoxesHeadless(true);
     g_nFrameCounter = 0;
     g_bQuitOnNoTask = 1;
 }
@@ -55,9 +51,7 @@ CHeadlessBackends::~CHeadlessBackends()
 {
     Win32_ResetMessageQueue();
     D3D9_SetPresentFault(0);
-    DInput_UseScriptedBackend(nullptr);
-    Win32_SetMessageBoxesHeadless(false);
-    Clock_Set(nullptr);
+    Platform_RestoreBackends(previous);
 }
 
 CHarness::CHarness(const HarnessOptions& options)

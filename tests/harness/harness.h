@@ -10,6 +10,7 @@
 
 #include "framework/framework.h"
 #include "framework/task.h"
+#include "platform/backends.h"
 #include "platform/d3d9/d3d9_recording.h"
 #include "platform/dinput/scripted_input.h"
 #include "platform/win32/clock.h"
@@ -30,8 +31,9 @@ struct HarnessOptions {
     bool bKeepSound = false;
 };
 
-// The scripted and recording backends, in place for as long as the object lives. A test
-// that runs the program's own entry instead of a CHarness uses this alone.
+// The scripted and recording backends, in place for as long as the object lives; what was
+// chosen before comes back with its end. A test that runs the program's own entry instead
+// of a CHarness uses this alone.
 class CHeadlessBackends {
 public:
     explicit CHeadlessBackends(DWORD nStartMs = 0, UINT nRefreshRate = 60);
@@ -41,6 +43,8 @@ public:
     CScriptedInput input;
 
 private:
+    PlatformBackends previous;
+
     CHeadlessBackends(const CHeadlessBackends&) = delete;
     CHeadlessBackends& operator=(const CHeadlessBackends&) = delete;
 };

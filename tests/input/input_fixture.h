@@ -12,13 +12,14 @@ protected:
     {
         DebugOutput_SetEcho(false);
         DebugOutput_Clear();
-        DInput_UseScriptedBackend(&scripted);
+        pPrevious = DInput_SetBackend(&scripted);
     }
     void TearDown() override
     {
-        DInput_UseScriptedBackend(nullptr);
+        DInput_SetBackend(pPrevious);
         DebugOutput_SetEcho(true);
     }
 
     CScriptedInput scripted;
+    IDInputBackend* pPrevious = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "framework/input/input_manager.h"
 #include "platform/dinput/dinput_backend.h"
 #include "platform/dinput/dinput_events.h"
+#include "platform/dinput/dinput_sdl.h"
 #include "platform/win32/debug_output.h"
 
 namespace {
@@ -31,7 +32,7 @@ void PumpEvents()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        DInput_HandleSdlEvent(&event);
+        DInput_HandleSdlEvent(event);
     }
 }
 

@@ -234,12 +234,12 @@ TEST_F(DSoundTest, StatusFollowsPlayStopAndTheEndOfAOneShot)
 
 TEST(DSoundDevice, NoOutputMeansNoDevice)
 {
-    DSound_SelectOutput(DSOUND_OUTPUT_NONE);
+    DSound_SetBackend(DSOUND_BACKEND_NONE);
     IDirectSound8* pDS = reinterpret_cast<IDirectSound8*>(1);
     EXPECT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DSERR_NODRIVER);
     EXPECT_EQ(pDS, nullptr);
     EXPECT_EQ(DSound_RenderOffline(10, nullptr), 0u);
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    DSound_SetBackend(DSOUND_BACKEND_SDL);
     EXPECT_EQ(DirectSoundCreate8(nullptr, nullptr, nullptr), DSERR_INVALIDPARAM);
 }
 
@@ -247,7 +247,7 @@ TEST(DSoundDevice, NoOutputMeansNoDevice)
 // stay safe to use and to release, and be silent.
 TEST(DSoundDevice, BuffersOutliveTheDevice)
 {
-    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
     for (int nRound = 0; nRound < 3; ++nRound) {
         IDirectSound8* pDS = nullptr;
         ASSERT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DS_OK);
@@ -274,13 +274,13 @@ TEST(DSoundDevice, BuffersOutliveTheDevice)
         EXPECT_EQ(pVoice->Release(), 0u);
         EXPECT_EQ(pBuffer->Release(), 0u);
     }
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    DSound_SetBackend(DSOUND_BACKEND_SDL);
 }
 
 // With several offline devices alive, the newest one is rendered.
 TEST(DSoundDevice, RenderOfflineDrivesTheNewestDevice)
 {
-    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
     IDirectSound8* pOld = nullptr;
     IDirectSound8* pNew = nullptr;
     ASSERT_EQ(DirectSoundCreate8(nullptr, &pOld, nullptr), DS_OK);
@@ -307,5 +307,5 @@ TEST(DSoundDevice, RenderOfflineDrivesTheNewestDevice)
     EXPECT_EQ(dwOld, 40u);
     pOldBuffer->Release();
     pOld->Release();
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    DSound_SetBackend(DSOUND_BACKEND_SDL);
 }

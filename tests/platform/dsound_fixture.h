@@ -34,7 +34,7 @@ class DSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+        DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
         ASSERT_EQ(DirectSoundCreate8(nullptr, &pDS, nullptr), DS_OK);
         ASSERT_EQ(pDS->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE), DS_OK);
     }
@@ -46,7 +46,7 @@ protected:
         if (pDS != nullptr) {
             pDS->Release();
         }
-        DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+        DSound_SetBackend(DSOUND_BACKEND_SDL);
     }
 
     HRESULT TryCreate(const WAVEFORMATEX& wfx, DWORD dwBytes, DWORD dwFlags, IDirectSoundBuffer** ppBuffer)

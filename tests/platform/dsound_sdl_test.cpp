@@ -37,7 +37,7 @@ void PlayOnce()
 
 TEST(DSoundSdlOutput, OpensPlaysAndClosesRepeatedly)
 {
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    DSound_SetBackend(DSOUND_BACKEND_SDL);
     for (int i = 0; i < 3; ++i) {
         PlayOnce();
     }
@@ -48,7 +48,7 @@ TEST(DSoundSdlOutput, FallsBackToTheDummyDriver)
     const char* szOld = getenv("SDL_AUDIODRIVER");
     const std::string strOld = szOld != nullptr ? szOld : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    DSound_SetBackend(DSOUND_BACKEND_SDL);
     PlayOnce();
     if (szOld != nullptr) {
         setenv("SDL_AUDIODRIVER", strOld.c_str(), 1);

@@ -53,7 +53,7 @@ TEST(MessageBoxTest, RecordsAndAnswersWithoutBlocking)
 TEST(ClockTest, ScriptedTimerWrapsAndDifferencesStayRight)
 {
     CScriptedClock clock(0xFFFFFFF0u);
-    Clock_Set(&clock);
+    Clock_SetBackend(&clock);
     DWORD dwBase = timeGetTime();
     clock.Advance(0x20);
     EXPECT_EQ(timeGetTime(), 0x10u);
@@ -71,7 +71,7 @@ TEST(ClockTest, ScriptedTimerWrapsAndDifferencesStayRight)
     EXPECT_TRUE(QueryPerformanceCounter(&count));
     EXPECT_EQ(freq.QuadPart, 1000000000LL);
     EXPECT_EQ(count.QuadPart, (0x20LL + 6) * 1000000LL);
-    Clock_Set(nullptr);
+    Clock_SetBackend(nullptr);
 }
 
 TEST(ClockTest, RealClockAdvancesAndHonoursItsOffset)

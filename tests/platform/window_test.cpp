@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/win32/win32_sdl.h"
 #include "platform/win32/window.h"
 
 namespace {

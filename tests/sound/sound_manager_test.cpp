@@ -15,7 +15,7 @@ class SoundManagerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+        DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
         pManager = new CSoundManager();
         ASSERT_TRUE(pManager->Init(nullptr));
     }
@@ -83,7 +83,7 @@ TEST_F(SoundManagerTest, ChannelStates)
 
 TEST(SoundManagerWithoutDevice, EffectsFailMusicSucceeds)
 {
-    DSound_SelectOutput(DSOUND_OUTPUT_NONE);
+    DSound_SetBackend(DSOUND_BACKEND_NONE);
     CSoundManager manager;
     EXPECT_FALSE(manager.Init(nullptr));
     SoundHandle h = {-1, 0, 0, 0};
@@ -97,7 +97,7 @@ TEST(SoundManagerWithoutDevice, EffectsFailMusicSucceeds)
     EXPECT_TRUE(manager.CloseMusic(0));
     EXPECT_TRUE(manager.OpenMusic(7, "any.ogg", MUSIC_TYPE_OGG));
     manager.Update(16);
-    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
 }
 
 TEST_F(SoundManagerTest, EffectsPassThrough)
@@ -262,7 +262,7 @@ namespace {
 // The real output under SDL's dummy driver: the manager starts and plays.
 TEST(SoundManagerSdlOutput, StartsAndPlaysUnderTheDummyDriver)
 {
-    DSound_SelectOutput(DSOUND_OUTPUT_SDL);
+    DSound_SetBackend(DSOUND_BACKEND_SDL);
     {
         CSoundManager manager;
         ASSERT_TRUE(manager.Init(nullptr));
@@ -273,7 +273,7 @@ TEST(SoundManagerSdlOutput, StartsAndPlaysUnderTheDummyDriver)
         manager.Update(16);
         manager.Shutdown();
     }
-    DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
 }
 
 } // namespace

@@ -31,7 +31,7 @@ class SoundEngineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_SelectOutput(DSOUND_OUTPUT_OFFLINE);
+        DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
         SoundEngineParams params = {nullptr, nullptr};
         ASSERT_EQ(SOUND_OK, CSoundEngine::Init(params));
     }

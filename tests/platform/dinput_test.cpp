@@ -5,9 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "input_fixture.h"
+#include "input/input_fixture.h"
 #include "platform/dinput/dinput.h"
 #include "platform/dinput/dinput_events.h"
+#include "platform/dinput/dinput_sdl.h"
 
 namespace {
 
