@@ -1,36 +1,44 @@
-// vantor_content --out <data folder> --music <score folder>
+// vantor_content --out <data folder> --music <score folder> [--art <art folder>]
+//                [--stages <folder>] [--patterns <folder>] [--scripts <folder>]
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "content/tool/effect_synth.h"
 #include "content/tool/font_drawing.h"
 #include "content/tool/music_synth.h"
+#include "content/tool/sheet_render.h"
+#include "content/tool/tile_render.h"
 
 int main(int argc, char** argv)
 {
-    std::string strOut, strMusic;
+    std::map<std::string, std::string> mapArgs;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--out") == 0) {
-            strOut = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--music") == 0) {
-            strMusic = argv[i + 1];
+        if (std::strncmp(argv[i], "--", 2) == 0) {
+            mapArgs[argv[i] + 2] = argv[i + 1];
         }
     }
+    const std::string strOut = mapArgs["out"], strMusic = mapArgs["music"], strArt = mapArgs["art"];
     if (strOut.empty() || strMusic.empty()) {
-        std::fprintf(stderr, "usage: %s --out <data folder> --music <score folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --out <data folder> --music <score folder> [--art <art folder>]\n", argv[0]);
         return 2;
     }
-    bool bPictures = true, bEffects = true;
-    // The music takes longest; pictures and effects are made beside it.
+    // data/ sits in the folder the game runs from; the sheets name their files from there.
+    const std::string strRoot = strOut + "/..";
+    bool bPictures = true, bEffects = true, bArt = true;
+    // The music takes longest; everything else is made beside it.
     std::thread other([&]() {
         bPictures = content::BuildFont(strOut);
         bEffects = content::BuildEffects(strOut);
+        if (!strArt.empty()) {
+            bArt = content::BuildSheets(strArt, strRoot) && content::BuildTiles(strArt, strOut);
+        }
     });
     bool bMusic = content::BuildMusic(strOut, strMusic);
     other.join();
-    if (!bPictures || !bEffects || !bMusic) {
+    if (!bPictures || !bEffects || !bMusic || !bArt) {
         std::fprintf(stderr, "content: data set incomplete\n");
         return 1;
     }
