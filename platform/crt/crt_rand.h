@@ -7,3 +7,5 @@
 
 int crt_rand();
 void crt_srand(unsigned int nSeed);
+// Calls of crt_rand since the program started (wrapping); seeding leaves it alone.
+unsigned int crt_rand_count();
