@@ -11,6 +11,13 @@ public:
     explicit CEffectSpawner(const D3DXVECTOR2& pos) : CGameObject(pos, 1) {}
 
     virtual void Spawn(CGameWorld* pWorld) = 0;
+
+protected:
+    // The moves the spawners choose from. A still spawner counts nFrame in its Spawn; a
+    // rising one goes up one unit a frame with the bomb.
+    void MoveStandard();
+    void MoveStill();
+    void MoveRising();
 };
 
 class CEffectParticle : public CGameObject {
@@ -26,6 +33,8 @@ public:
     {
     }
 
+    // The same damped motion and countdown for every kind of particle.
+    void Move(CGameWorld* pWorld) override;
     virtual void Draw(CGameWorld* pWorld, EntityQuad* pQuad) = 0;
 
     AnimCursor anim;
@@ -34,3 +43,10 @@ public:
     float fDamping;
     DWORD nLife;
 };
+
+// Damped particles keep 99 percent of their speed from frame to frame.
+const float EFFECT_DAMPED = 0.99f;
+
+// Every creator adds to the master list first, then to the kind's list.
+void AddEffectSpawner(CGameWorld* pWorld, CEffectSpawner* pSpawner);
+void AddEffectParticle(CGameWorld* pWorld, CEffectParticle* pParticle);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/int_math.h"
+#include "world/effects_combat.h"
 #include "world/game_world.h"
 #include "world/player.h"
 
@@ -64,7 +65,9 @@ CGameEntity::CGameEntity(const D3DXVECTOR2& pos, LONG nSize, DWORD nLife, BYTE b
 void CGameEntity::Destroy(LONG nKind, CGameWorld* pWorld)
 {
     (void)nKind;
+    AddEffectSpawner(pWorld, new CEffectExplosion(GetPos()));
     pWorld->soundRequests.Raise(SE_REQ_EXPLOSION);
+    AddEffectSpawner(pWorld, new CEffectScore(GetPos(), GetScore()));
     Kill();
 }
 
