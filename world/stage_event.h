@@ -12,6 +12,8 @@
 class CGameWorld;
 class CGameBG;
 class CTaskList;
+class CGameEntity;
+class CGameEntityBoss;
 
 #define STAGE_EVENT_SPAWN 1
 #define STAGE_EVENT_END 2
@@ -35,6 +37,38 @@ class CTaskList;
 #define STAGE_EVENT_FADE2 20
 
 #define STAGE_EVENT_PARAMS 6
+
+// Spawn kinds, in anParam[0] of a STAGE_EVENT_SPAWN record.
+#define SPAWN_APOLLO 1
+#define SPAWN_POCKY 2
+#define SPAWN_JERRYBEANS 3
+#define SPAWN_KUMA 4
+#define SPAWN_PASHEL 5
+#define SPAWN_BOOK 6
+#define SPAWN_BOOK2 7
+#define SPAWN_PRINTER 8
+#define SPAWN_KAKIPI 9
+#define SPAWN_FRUITPUNCH 10
+#define SPAWN_APPLEPIE 11
+#define SPAWN_TOVEK 12
+#define SPAWN_BOSS_SMALL_OSTRA 13
+#define SPAWN_BOSS_OSTRA 14
+#define SPAWN_BOSS_PIRROW 15
+#define SPAWN_SANDWICH 16
+#define SPAWN_KESTELPEN 17
+#define SPAWN_TAKOKURAGE 18
+#define SPAWN_UMIUSHI 19
+#define SPAWN_BOSS_SMALL_PIRROW 20
+#define SPAWN_BOSS_SMALL_BRESKA 21
+#define SPAWN_NONE 22
+#define SPAWN_BOSS_BRESKA 23
+#define SPAWN_BOSS_SMALL_CORVELLE 24
+#define SPAWN_BOSS_CORVELLE 25
+#define SPAWN_BOSS_ELLOWIN 26
+#define SPAWN_BOSS_DAWSEL 27
+#define SPAWN_ITACHOCO 28
+#define SPAWN_ENEMY01 29
+#define SPAWN_BOSS_SCRIPT 30
 
 struct StageEventRecord {
     DWORD nTime; // stage-clock value, compared unsigned
@@ -87,6 +121,13 @@ private:
 
     const StageEventRecord* pFirst;
 };
+
+// The spawner's two steps: every spawned object goes on the master list, then the enemy
+// list; a boss takes its options (in script order) before it is listed, becomes the
+// current boss and, when it is scripted, runs its script's initialisation.
+void AddSpawnedEnemy(CGameWorld* pWorld, CGameEntity* pEntity);
+void SetUpSpawnedBoss(CGameWorld* pWorld, CTaskList* pTasks, CGameEntityBoss* pBoss, CGameEntity* const* apOptions,
+                      size_t nOptions, bool bScriptInitialize);
 
 // One debug line for a record whose value is out of range: its index, time, type and the
 // value.
