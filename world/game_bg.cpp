@@ -188,9 +188,10 @@ void CGameBG::Draw(CGameWorld* pWorld, CTaskList* pTasks)
         const float fV0 = S / (float)BG_TILE_SIZE;
         const float fV1 = (S + LAYER_HEIGHT) / (float)BG_TILE_SIZE;
         draw.nPrimType = D3DPT_TRIANGLESTRIP;
-        draw.vecVertices = {
-            MakeVertex(style, LAYER_LEFT, LAYER_TOP, fU0, fV0), MakeVertex(style, LAYER_RIGHT, LAYER_TOP, fU1, fV0),
-            MakeVertex(style, LAYER_LEFT, LAYER_BOTTOM, fU0, fV1), MakeVertex(style, LAYER_RIGHT, LAYER_BOTTOM, fU1, fV1)};
+        draw.vecVertices = {MakeVertex(style, LAYER_LEFT, LAYER_TOP, fU0, fV0),
+                            MakeVertex(style, LAYER_RIGHT, LAYER_TOP, fU1, fV0),
+                            MakeVertex(style, LAYER_LEFT, LAYER_BOTTOM, fU0, fV1),
+                            MakeVertex(style, LAYER_RIGHT, LAYER_BOTTOM, fU1, fV1)};
         pList->Add(draw);
     } else {
         const float fBoundary = 511.5f - (float)iS;

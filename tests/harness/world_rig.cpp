@@ -11,6 +11,7 @@
 #include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
 #include "sound/wave_file_builder.h"
+#include "world/boss.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ bool CWorldRigTask::Draw()
 }
 
 CWorldRig::CWorldRig(const WorldRigOptions& options)
-    : harness(options), bFirstPoll(true), nRandBefore(0), nRandCallsLastStep(0), nSerialBefore(0), pTask(nullptr)
+    : harness(options), bFirstPoll(true), nRandBefore(0), nRandCallsLastStep(0), nSerialBefore(0), pTask(nullptr),
+      nScrollTime(0), bBossPause(0), bEventsSet(false), bStageEnded(false)
 {
     crt_srand(1);
     // As a new game makes it.
@@ -87,6 +89,7 @@ CWorldRig::CWorldRig(const WorldRigOptions& options)
     CGameEntityPlayer* pPlayer = new CGameEntityPlayer(D3DXVECTOR2(240.0f, 400.0f));
     pWorld->pPlayer = pPlayer;
     pWorld->objectList.Add(pPlayer);
+    pWorld->pBG = aBG;
     if (options.bLoadEffects) {
         LoadEffects();
     }
@@ -158,9 +161,45 @@ void CWorldRig::PollInput()
     pWorld->inputState.Update(&buttons);
 }
 
+void CWorldRig::SetEvents(const std::vector<StageEventRecord>& records)
+{
+    vecEvents = records;
+    eventCursor.SetRecord(vecEvents.data(), (DWORD)vecEvents.size());
+    eventCursor.Start();
+    bEventsSet = true;
+}
+
+// As the stage task's own first step: the table, the child task, the boss pause, the
+// end, the layers' scroll and the high score.
+void CWorldRig::UpdateStage()
+{
+    CGameWorld* pW = pWorld.Get();
+    eventCursor.Run(nScrollTime, pW, aBG, GetTasks());
+    if (!pW->pChildTask.IsNull() && pW->pChildTask->bDead) {
+        pW->pChildTask = nullptr;
+    }
+    if (!pW->pBoss.IsNull()) {
+        bBossPause = 1;
+    }
+    if (bBossPause && pW->pBoss.IsNull() && aBG[0].HasTileChanged()) {
+        bBossPause = 0;
+        pW->bClockRunning = 1;
+    }
+    if (bEventsSet && !eventCursor.IsRunning()) {
+        bStageEnded = true;
+    }
+    for (CGameBG& layer : aBG) {
+        layer.Scroll();
+    }
+    if (pW->nHighScore < pW->nScore) {
+        pW->nHighScore = pW->nScore;
+    }
+}
+
 void CWorldRig::ExecWorld()
 {
     CGameWorld* pW = pWorld.Get();
+    UpdateStage();
     PollInput();
     pW->objectList.MoveAll(pW);
     pW->ehEnemy.ActAll(pW);
@@ -181,12 +220,21 @@ void CWorldRig::ExecWorld()
     pW->ehEffectSpawner.RemoveDead();
     pW->ehEffectParticle.RemoveDead();
     pW->objectList.RemoveDead();
+    if (!pW->pBoss.IsNull() && !pW->pBoss->IsAlive()) {
+        pW->pBoss = nullptr;
+    }
+    if (pW->bClockRunning) {
+        ++nScrollTime;
+    }
 }
 
 void CWorldRig::QueueDraw()
 {
     CGameWorld* pW = pWorld.Get();
     CTaskList* pTasks = GetTasks();
+    for (CGameBG& layer : aBG) {
+        layer.Draw(pW, pTasks);
+    }
     pW->ehPlayerBullet.Draw(pW, pTasks);
     pW->ehPlayerBomb.Draw(pW, pTasks);
     pW->ehEnemy.Draw(pW, pTasks);

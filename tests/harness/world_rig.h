@@ -11,8 +11,10 @@
 
 #include "framework/input/button_state.h"
 #include "harness/harness.h"
+#include "world/game_bg.h"
 #include "world/game_world.h"
 #include "world/player.h"
+#include "world/stage_event.h"
 
 class CCommandList;
 class CRenderCommand;
@@ -91,6 +93,15 @@ public:
     bool RunFrames(DWORD nFrames);
     bool RunFramesUndrawn(DWORD nFrames);
 
+    // The stage's part of the frame: its four layers (the world's pBG), its event table
+    // run against the stage clock, which counts while the world's clock runs.
+    CGameBG* Layers() { return aBG; }
+    // Copies the table, hands the cursor its first record and starts it.
+    void SetEvents(const std::vector<StageEventRecord>& records);
+    DWORD StageClock() const { return nScrollTime; }
+    // The table's END (or its end) has been run.
+    bool IsStageEnded() const { return bStageEnded; }
+
     // Acts where the collision passes run, until those passes exist.
     std::function<void(CGameWorld*)> onCollide;
 
@@ -123,6 +134,7 @@ private:
     void EndStep();
     void SnapshotQueue();
     void DrawDirect();
+    void UpdateStage();
 
     CHarness harness;
     CGameWorldRef pWorld;
@@ -134,6 +146,13 @@ private:
     std::vector<std::unique_ptr<CRenderCommand>> vecQueued;
     std::vector<int> vecEffectsStarted;
     CTask* pTask; // held by the task list
+    CGameBG aBG[4];
+    std::vector<StageEventRecord> vecEvents;
+    CStageEventCursor eventCursor;
+    DWORD nScrollTime;
+    BYTE bBossPause;
+    bool bEventsSet;
+    bool bStageEnded;
 
     CWorldRig(const CWorldRig&) = delete;
     CWorldRig& operator=(const CWorldRig&) = delete;
