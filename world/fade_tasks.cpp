@@ -126,13 +126,7 @@ bool Task_GameSub_Fade2::Draw()
     DWORD nColor = StepFade(this, m_Params);
     CCommandList* pList = GetCommandList(this);
     QueueFadeStates(pList);
-    CSetVertexShaderCommand shader;
-    shader.nSortKey = FADE_SORT_KEY;
-    pList->Add(shader);
-    CSetFvfCommand fvf;
-    fvf.nSortKey = FADE_SORT_KEY;
-    fvf.nFVF = FVF_SCREENVERTEX;
-    pList->Add(fvf);
+    QueueScreenVertexFormat(pList, FADE_SORT_KEY);
     QueueFadeRect(pList, nColor, -0.5f, -0.5f, 639.5f, 479.5f);
     return true;
 }

@@ -90,6 +90,17 @@ void AddStageSamplerStates(CStateBlockCommand* pBlock, DWORD nStage0Op)
     }
 }
 
+void QueueScreenVertexFormat(CCommandList* pList, DWORD nSortKey)
+{
+    CSetVertexShaderCommand shader;
+    shader.nSortKey = nSortKey;
+    pList->Add(shader);
+    CSetFvfCommand fvf;
+    fvf.nSortKey = nSortKey;
+    fvf.nFVF = FVF_SCREENVERTEX;
+    pList->Add(fvf);
+}
+
 CGameBG::CGameBG()
     : fScroll(0.0f), bVisible(0), fSpeed(1.0f), nFixedTexture(BG_EMPTY_TEXTURE), nOrder(17), nBlendMode(0), nAlpha(255),
       nColor(0x00FFFFFF), nSpecular(0xFF000000), bFixedTexture(1), bTwoTilesBefore(0), bTwoTiles(0)
@@ -164,13 +175,7 @@ void CGameBG::Draw(CGameWorld* pWorld, CTaskList* pTasks)
                                                                {D3DRS_ZFUNC, D3DCMP_LESSEQUAL}});
     pList->Add(block);
 
-    CSetVertexShaderCommand shader;
-    shader.nSortKey = nKey;
-    pList->Add(shader);
-    CSetFvfCommand fvf;
-    fvf.nSortKey = nKey;
-    fvf.nFVF = FVF_SCREENVERTEX;
-    pList->Add(fvf);
+    QueueScreenVertexFormat(pList, nKey);
 
     // Tiles are let go only in drawn frames, so undrawn frames never skip a tile.
     bTwoTilesBefore = bTwoTiles;

@@ -9,6 +9,7 @@
 class CGameWorld;
 class CTaskList;
 class CStateBlockCommand;
+class CCommandList;
 
 #define BG_TILE_SIZE 512
 // The font's slot, which is what an empty tile queue draws.
@@ -65,3 +66,5 @@ private:
 // combines the vertex colour and the texture with nStage0Op, stage 1 adds the specular
 // colour, stage 2 is off; point sampling on samplers 0 to 2.
 void AddStageSamplerStates(CStateBlockCommand* pBlock, DWORD nStage0Op);
+// The fixed-function pipeline with the game's screen vertex, at the given key.
+void QueueScreenVertexFormat(CCommandList* pList, DWORD nSortKey);
