@@ -32,6 +32,8 @@ public:
     virtual void Close() = 0;
 
     virtual bool HasKeyboard() = 0;
+    // A keyboard can be listed and still fail to open.
+    virtual bool CanCreateKeyboard() { return HasKeyboard(); }
     // Fills 256 bytes. Focus is not its concern: a device set to the foreground level
     // asks HasFocus and fails its reads on its own.
     virtual bool ReadKeyboard(BYTE* pKeys) = 0;

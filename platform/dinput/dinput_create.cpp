@@ -47,7 +47,7 @@ public:
             return DIERR_NOAGGREGATION;
         }
         if (DInput_GuidEquals(rguid, GUID_SysKeyboard)) {
-            if (!pBackend->HasKeyboard()) {
+            if (!pBackend->CanCreateKeyboard()) {
                 return DIERR_DEVICENOTREG;
             }
             *lplpDirectInputDevice = CDInputDevice::CreateKeyboard(pBackend);

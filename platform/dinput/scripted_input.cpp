@@ -97,6 +97,8 @@ void CScriptedInput::Close() { --nOpenCount; }
 
 bool CScriptedInput::HasKeyboard() { return !bNoKeyboard; }
 
+bool CScriptedInput::CanCreateKeyboard() { return !bNoKeyboard && !bKeyboardCreateFails; }
+
 bool CScriptedInput::ReadKeyboard(BYTE* pKeys)
 {
     DWORD nRead = nKeyboardReads++;

@@ -13,10 +13,11 @@ public:
     CScriptedInput();
 
     // Switches.
-    bool bCreateFails = false;  // DirectInput8Create fails
-    bool bNoKeyboard = false;   // no keyboard is enumerated or created
-    bool bNoController = false; // controllers are hidden from enumeration
-    bool bFocused = true;       // the program's window has the input focus
+    bool bCreateFails = false;         // DirectInput8Create fails
+    bool bNoKeyboard = false;          // no keyboard is enumerated or created
+    bool bKeyboardCreateFails = false; // the keyboard is enumerated but cannot be created
+    bool bNoController = false;        // controllers are hidden from enumeration
+    bool bFocused = true;              // the program's window has the input focus
 
     // The keyboard state from now on.
     void SetKey(int nDik, bool bDown);
@@ -41,6 +42,7 @@ public:
     bool Open() override;
     void Close() override;
     bool HasKeyboard() override;
+    bool CanCreateKeyboard() override;
     bool ReadKeyboard(BYTE* pKeys) override;
     bool HasFocus() override;
     std::vector<DInputJoystickInfo> ListJoysticks() override;

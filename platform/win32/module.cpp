@@ -11,19 +11,24 @@
 
 namespace {
 
-std::string ProgramFolder()
+std::string ProgramPath()
 {
     char szPath[4096];
     ssize_t nLength = readlink("/proc/self/exe", szPath, sizeof(szPath) - 1);
     if (nLength <= 0) {
         return std::string();
     }
-    szPath[nLength] = '\0';
-    char* pSlash = strrchr(szPath, '/');
-    if (pSlash == nullptr) {
+    return std::string(szPath, nLength);
+}
+
+std::string ProgramFolder()
+{
+    const std::string strPath = ProgramPath();
+    const size_t nSlash = strPath.rfind('/');
+    if (nSlash == std::string::npos) {
         return std::string();
     }
-    return std::string(szPath, pSlash - szPath);
+    return strPath.substr(0, nSlash);
 }
 
 // "wuvorbis.dll" -> "libwuvorbis.so"; other names are kept.
@@ -37,6 +42,18 @@ std::string SharedObjectName(const std::string& strName)
 }
 
 } // namespace
+
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
+{
+    if (hModule != nullptr || lpFilename == nullptr || nSize == 0) {
+        return 0;
+    }
+    const std::string strPath = ProgramPath();
+    const size_t nCopied = strPath.size() < nSize ? strPath.size() : nSize - 1;
+    memcpy(lpFilename, strPath.data(), nCopied);
+    lpFilename[nCopied] = '\0';
+    return (DWORD)nCopied;
+}
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName)
 {

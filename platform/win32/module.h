@@ -13,5 +13,8 @@
 typedef void (*FARPROC)(void);
 
 HMODULE LoadLibraryA(LPCSTR lpLibFileName);
+// The program's own full path (hModule NULL only), cut to nSize - 1 characters and always
+// terminated; the length copied, 0 on failure.
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 BOOL FreeLibrary(HMODULE hLibModule);

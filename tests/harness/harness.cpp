@@ -54,10 +54,15 @@ CHeadlessBackends::~CHeadlessBackends()
     Platform_RestoreBackends(previous);
 }
 
+CLoopDriver::CLoopDriver(DWORD nStartMs, UINT nRefreshRate, bool bRenderSoundIn, bool bKeepSoundIn)
+    : backends(nStartMs, nRefreshRate), clock(backends.clock), input(backends.input), pFramework(nullptr),
+      pRoot(nullptr), bRunning(true), bLoopBegun(false), bLoopFinished(false), nStartFrame(0),
+      bRenderSound(bRenderSoundIn), bKeepSound(bKeepSoundIn), nSoundMs(nStartMs), nSoundRemainder(0)
+{
+}
+
 CHarness::CHarness(const HarnessOptions& options)
-    : backends(options.nStartMs, options.nRefreshRate), clock(backends.clock), input(backends.input),
-      pFramework(nullptr), pRoot(nullptr), bRunning(true), bLoopBegun(false), bLoopFinished(false), nStartFrame(0),
-      bRenderSound(options.bRenderSound), bKeepSound(options.bKeepSound), nSoundMs(options.nStartMs), nSoundRemainder(0)
+    : CLoopDriver(options.nStartMs, options.nRefreshRate, options.bRenderSound, options.bKeepSound)
 {
     pFramework = Harness_CreateFramework(options.bFullScreen, options.bSync);
     if (GetDevice() != nullptr) {
@@ -67,7 +72,7 @@ CHarness::CHarness(const HarnessOptions& options)
         SetUpKeyboard();
     }
     pRoot = new CRootTask(pFramework);
-    nStartFrame = g_nFrameCounter;
+    MarkStart();
 }
 
 CHarness::~CHarness()
@@ -93,9 +98,9 @@ CTaskList* CHarness::GetTaskList() { return pRoot->pTaskList; }
 
 void CHarness::AddTask(CTask* pTask) { GetTaskList()->Add(CTaskRef(pTask)); }
 
-bool CHarness::Pass()
+bool CLoopDriver::Pass()
 {
-    if (!bRunning) {
+    if (!bRunning || pFramework == nullptr || pRoot == nullptr) {
         return false;
     }
     if (!bLoopBegun) {
@@ -107,7 +112,7 @@ bool CHarness::Pass()
     return bRunning;
 }
 
-void CHarness::RenderSound()
+void CLoopDriver::RenderSound()
 {
     DWORD nNow = clock.GetMilliseconds();
     DWORD nElapsed = nNow - nSoundMs;
@@ -129,7 +134,7 @@ void CHarness::RenderSound()
     }
 }
 
-bool CHarness::RunFrames(DWORD nFrames)
+bool CLoopDriver::RunFrames(DWORD nFrames)
 {
     DWORD nTarget = g_nFrameCounter + nFrames;
     DWORD nPasses = 0;
@@ -148,14 +153,14 @@ bool CHarness::RunFrames(DWORD nFrames)
     return true;
 }
 
-DWORD CHarness::RunUntilQuit(DWORD nMaxFrames)
+DWORD CLoopDriver::RunUntilQuit(DWORD nMaxFrames)
 {
     DWORD nBefore = g_nFrameCounter;
     for (DWORD i = 0; i < nMaxFrames && RunFrames(1); ++i) {}
     return g_nFrameCounter - nBefore;
 }
 
-void CHarness::FinishLoop()
+void CLoopDriver::FinishLoop()
 {
     if (bLoopBegun && !bLoopFinished) {
         pFramework->EndLoop();
@@ -163,40 +168,43 @@ void CHarness::FinishLoop()
     }
 }
 
-void CHarness::SetKey(int nDik, bool bDown) { input.SetKey(nDik, bDown); }
+void CLoopDriver::SetKey(int nDik, bool bDown) { input.SetKey(nDik, bDown); }
 
-void CHarness::QueueKey(DWORD nFrame, int nDik, bool bDown) { input.QueueKey(nFrame, nDik, bDown); }
+void CLoopDriver::QueueKey(DWORD nFrame, int nDik, bool bDown) { input.QueueKey(nFrame, nDik, bDown); }
 
-void CHarness::PressEscape()
+void CLoopDriver::PressEscape()
 {
     input.SetKey(DIK_ESCAPE, true);
     Win32_ScriptKey(GetWindow(), VK_ESCAPE, TRUE);
 }
 
-void CHarness::CloseWindow() { Win32_ScriptCloseWindow(GetWindow()); }
+void CLoopDriver::CloseWindow() { Win32_ScriptCloseWindow(GetWindow()); }
 
-void CHarness::SetFocus(bool bFocused)
+void CLoopDriver::SetFocus(bool bFocused)
 {
     input.bFocused = bFocused;
     Win32_ScriptFocus(GetWindow(), bFocused ? TRUE : FALSE);
 }
 
-HWND CHarness::GetWindow() const
+HWND CLoopDriver::GetWindow() const
 {
     return pFramework != nullptr && pFramework->pWindow != nullptr ? pFramework->pWindow->hWnd : nullptr;
 }
 
-CD3D9RecordingDevice* CHarness::GetDevice() const { return D3D9Recording_GetDevice(); }
+CD3D9RecordingDevice* CLoopDriver::GetDevice() const { return D3D9Recording_GetDevice(); }
 
-DWORD CHarness::GetPresentCount() const
+DWORD CLoopDriver::GetPresentCount() const
 {
     CD3D9RecordingDevice* pDevice = GetDevice();
     return pDevice != nullptr ? pDevice->CountCalls(D3D9_CALL_PRESENT) : 0;
 }
 
-std::vector<std::string> CHarness::GetTaskNames() const
+std::vector<std::string> CLoopDriver::GetTaskNames() const
 {
     std::vector<std::string> vecNames;
+    if (pRoot == nullptr) {
+        return vecNames;
+    }
     for (const CTaskRef& task : pRoot->pTaskList->lstRunning) {
         vecNames.push_back(task->pszName);
     }
@@ -206,4 +214,4 @@ std::vector<std::string> CHarness::GetTaskNames() const
     return vecNames;
 }
 
-std::string CHarness::GetDebugOutput() const { return DebugOutput_GetText(); }
+std::string CLoopDriver::GetDebugOutput() const { return DebugOutput_GetText(); }

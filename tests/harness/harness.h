@@ -55,15 +55,11 @@ private:
 CFramework* Harness_CreateFramework(BOOL bFullScreen, BOOL bSync);
 void Harness_DeleteFramework(CFramework* pFramework);
 
-class CHarness {
+// Steps a framework's loop pass by pass and frame by frame on the headless backends,
+// which it puts in place for its lifetime. The harness makes its own framework; the game
+// harness runs the program's own start-up.
+class CLoopDriver {
 public:
-    explicit CHarness(const HarnessOptions& options = HarnessOptions());
-    ~CHarness();
-
-    CTaskList* GetTaskList();
-    // Takes the task as the program's code does: wrapped in a reference, pending.
-    void AddTask(CTask* pTask);
-
     // One pass of the loop: a message, a wait, or a frame. False once WM_QUIT came.
     bool Pass();
     // Runs until nFrames more frames have run; false when the loop ended first (or
@@ -88,10 +84,17 @@ public:
     CD3D9RecordingDevice* GetDevice() const;
     DWORD GetPresentCount() const;
     DWORD GetFramesRun() const { return g_nFrameCounter - nStartFrame; }
+    // Running tasks in list order, then the pending ones.
     std::vector<std::string> GetTaskNames() const;
     std::string GetDebugOutput() const;
     // Interleaved stereo 16-bit frames at DSOUND_MIX_RATE, when kept.
     const std::vector<int16_t>& GetSound() const { return vecSound; }
+
+protected:
+    CLoopDriver(DWORD nStartMs, UINT nRefreshRate, bool bRenderSound, bool bKeepSound);
+    ~CLoopDriver() = default;
+    // Frames count from here.
+    void MarkStart() { nStartFrame = g_nFrameCounter; }
 
 private:
     CHeadlessBackends backends;
@@ -103,7 +106,6 @@ public:
     CRootTask* pRoot;
 
 private:
-    void SetUpKeyboard();
     void RenderSound();
 
     bool bRunning;
@@ -116,6 +118,19 @@ private:
     DWORD nSoundRemainder;
     std::vector<int16_t> vecSound;
 
-    CHarness(const CHarness&) = delete;
-    CHarness& operator=(const CHarness&) = delete;
+    CLoopDriver(const CLoopDriver&) = delete;
+    CLoopDriver& operator=(const CLoopDriver&) = delete;
+};
+
+class CHarness : public CLoopDriver {
+public:
+    explicit CHarness(const HarnessOptions& options = HarnessOptions());
+    ~CHarness();
+
+    CTaskList* GetTaskList();
+    // Takes the task as the program's code does: wrapped in a reference, pending.
+    void AddTask(CTask* pTask);
+
+private:
+    void SetUpKeyboard();
 };

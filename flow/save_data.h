@@ -1,0 +1,19 @@
+// The save file: eight bytes, little-endian, the format version and the high score.
+#pragma once
+
+#include "platform/win32/win32_types.h"
+
+#define SAVE_VERSION 0x100
+#define SAVE_FILE_NAME "Vantor.sav"
+
+struct SaveData {
+    // Reads the file; anything but a whole record of this version gives high score 0.
+    explicit SaveData(const char* pszPath);
+    explicit SaveData(DWORD nHighScore);
+
+    // Replaces the file as a whole, so a failed write leaves the stored record as it was.
+    bool Write(const char* pszPath) const;
+
+    DWORD nVersion;
+    DWORD nHighScore;
+};
