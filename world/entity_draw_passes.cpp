@@ -10,6 +10,7 @@
 #include "framework/task.h"
 #include "world/entity_handlers.h"
 #include "world/game_world.h"
+#include "world/sprite_states.h"
 
 namespace {
 
@@ -72,31 +73,9 @@ void QueueOpeningBlock(CCommandList* pCommands, const OpeningBlock& block)
 {
     CStateBlockCommand command;
     command.nSortKey = block.nKey;
-    command.vecRenderStates = {
-        {D3DRS_ALPHABLENDENABLE, block.bAlphaBlend},
-        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
-        {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
-        {D3DRS_ALPHATESTENABLE, TRUE},
-        {D3DRS_ALPHAREF, block.nAlphaRef},
-        {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
-        {D3DRS_ZENABLE, TRUE},
-        {D3DRS_ZWRITEENABLE, block.bZWrite},
-        {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-    };
+    SetSpriteRenderStates(&command, block.bAlphaBlend, D3DBLEND_INVSRCALPHA, block.nAlphaRef, block.bZWrite);
     // Stage 1 adds each vertex's specular colour: the hit flash.
-    command.vecStageStates = {
-        {0, D3DTSS_COLOROP, block.nStage0ColorOp}, {0, D3DTSS_COLORARG1, D3DTA_CURRENT},
-        {0, D3DTSS_COLORARG2, D3DTA_TEXTURE},      {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-        {0, D3DTSS_ALPHAARG1, D3DTA_CURRENT},      {0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE},
-        {1, D3DTSS_COLOROP, D3DTOP_ADD},           {1, D3DTSS_COLORARG1, D3DTA_CURRENT},
-        {1, D3DTSS_COLORARG2, D3DTA_SPECULAR},     {1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
-        {1, D3DTSS_ALPHAARG1, D3DTA_CURRENT},      {1, D3DTSS_ALPHAARG2, D3DTA_TEXTURE},
-        {2, D3DTSS_COLOROP, D3DTOP_DISABLE},       {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
-    };
-    for (DWORD nSampler = 0; nSampler < 3; ++nSampler) {
-        command.vecSamplerStates.push_back({nSampler, D3DSAMP_MINFILTER, D3DTEXF_NONE});
-        command.vecSamplerStates.push_back({nSampler, D3DSAMP_MAGFILTER, D3DTEXF_POINT});
-    }
+    SetSpriteStageStates(&command, block.nStage0ColorOp, 3);
     pCommands->Add(command);
 }
 

@@ -202,6 +202,7 @@ void CWorldRig::ExecWorld()
     UpdateStage();
     PollInput();
     pW->objectList.MoveAll(pW);
+    pW->pPlayer->Fire(pW);
     pW->ehEnemy.ActAll(pW);
     pW->ehPlayerBullet.ActAll(pW);
     pW->ehPlayerBomb.ActAll(pW);
@@ -210,6 +211,7 @@ void CWorldRig::ExecWorld()
     if (onCollide) {
         onCollide(pW);
     }
+    pW->pPlayer->UpdateInvincible();
     pW->soundRequests.Play(GetFramework());
     // Handlers first, so that no list keeps a pointer the master list deletes.
     pW->ehPlayerBomb.RemoveDead();
@@ -235,6 +237,7 @@ void CWorldRig::QueueDraw()
     for (CGameBG& layer : aBG) {
         layer.Draw(pW, pTasks);
     }
+    pW->pPlayer->Draw(pW, pTasks);
     pW->ehPlayerBullet.Draw(pW, pTasks);
     pW->ehPlayerBomb.Draw(pW, pTasks);
     pW->ehEnemy.Draw(pW, pTasks);
