@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/int_math.h"
 #include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
 
@@ -28,14 +29,7 @@ void Watchdog(lua_State* L, lua_Debug*)
 
 // Lua 5.0 read integer arguments with a plain truncating cast; out of range values
 // come out as the processor's "integer indefinite", without undefined behaviour here.
-int CheckInt(lua_State* L, int nArg)
-{
-    double fValue = luaL_checknumber(L, nArg);
-    if (!(fValue > -2147483649.0 && fValue < 2147483648.0)) {
-        return (int)0x80000000u;
-    }
-    return (int)fValue;
-}
+int CheckInt(lua_State* L, int nArg) { return TruncToInt32(luaL_checknumber(L, nArg)); }
 
 // math.random and math.randomseed on the game's own generator, so a script's draws
 // share one sequence with the rest of the game, as they did with the C library's rand().

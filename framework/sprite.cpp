@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "framework/int_math.h"
+
 void StepAnimation(AnimCursor* pCursor)
 {
     const AnimFrameRecord* pFrame = pCursor->pFrame;
@@ -30,18 +32,8 @@ void GetGlyphUV(char ch, D3DXVECTOR2* pUV0, D3DXVECTOR2* pUV1)
     pUV1->y = pUV0->y + 0.0625f;
 }
 
-// Truncation toward zero to a 32-bit integer; out-of-range values (never drawn on
-// screen) saturate instead of being undefined.
-static float Trunc32(float f)
-{
-    if (!(f > -2147483648.0f)) {
-        return std::isnan(f) ? 0.0f : -2147483648.0f;
-    }
-    if (f >= 2147483648.0f) {
-        return 2147483647.0f;
-    }
-    return (float)(LONG)f;
-}
+// Truncation toward zero as the game's x86 code did it (out of range: INT_MIN).
+static float Trunc32(float f) { return (float)TruncToInt32(f); }
 
 static void FillQuad(const float afX[4], const float afY[4], float fZ, float fRhw, DWORD nDiffuse, DWORD nSpecular,
                      const SpriteRecord* pSprite, ScreenVertex* pOut)

@@ -64,6 +64,9 @@ CLoopDriver::CLoopDriver(DWORD nStartMs, UINT nRefreshRate, bool bRenderSoundIn,
 CHarness::CHarness(const HarnessOptions& options)
     : CLoopDriver(options.nStartMs, options.nRefreshRate, options.bRenderSound, options.bKeepSound)
 {
+    if (options.pCaps != nullptr) {
+        D3D9Recording_GetOptions().caps = *options.pCaps;
+    }
     pFramework = Harness_CreateFramework(options.bFullScreen, options.bSync);
     if (GetDevice() != nullptr) {
         GetDevice()->SetLogEnabled(options.bDeviceLog);

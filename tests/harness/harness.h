@@ -29,6 +29,8 @@ struct HarnessOptions {
     // and music streams drain as they would; bKeepSound keeps what it rendered.
     bool bRenderSound = true;
     bool bKeepSound = false;
+    // The recording device's capabilities, when a test needs other limits.
+    const D3DCAPS9* pCaps = nullptr;
 };
 
 // The scripted and recording backends, in place for as long as the object lives; what was

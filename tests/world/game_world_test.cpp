@@ -55,6 +55,12 @@ public:
     void Terminate() override {}
 };
 
+class CLoggingPlayer : public CGameEntityPlayer {
+public:
+    CLoggingPlayer() : CGameEntityPlayer(D3DXVECTOR2(240, 400)), name("player") {}
+    CStandInName name;
+};
+
 } // namespace
 
 // The members go in reverse order: child task, boss, player, then the master list.
@@ -66,22 +72,70 @@ TEST_F(WorldTest, WorldDiesChildTaskFirstThenBossPlayerAndTheListedObjects)
     pWorld->objectList.Add(pBoss);
     pWorld->ehEnemy.Add(pBoss);
     pWorld->pBoss = pBoss;
-    CStandInEnemy* pPlayerLike = new CStandInEnemy(D3DXVECTOR2(240, 400), "player");
-    pWorld->objectList.Add(pPlayerLike);
-    CStandInEnemy* pEnemy = new CStandInEnemy(D3DXVECTOR2(100, 100), "enemy 1");
+    CLoggingPlayer* pPlayer = new CLoggingPlayer();
+    pWorld->pPlayer = pPlayer;
+    pWorld->objectList.Add(pPlayer);
+    CStandInEnemy* pEnemy = new CStandInEnemy(D3DXVECTOR2(100, 100), "enemy");
     pWorld->objectList.Add(pEnemy);
     pWorld->ehEnemy.Add(pEnemy);
-    pWorld->objectList.Add(new CStandInItem(D3DXVECTOR2(50, 50), "item 2"));
+    pWorld->objectList.Add(new CStandInItem(D3DXVECTOR2(50, 50), "item"));
+    pWorld->ehItem.Add(static_cast<CStandInItem*>(pWorld->objectList.deqObjects.back().Get()));
 
-    // A killed boss leaves the lists but lives on in pBoss until the world dies.
+    // Swept from every list, boss and player live on in their pointers.
     pBoss->Kill();
+    pPlayer->Kill();
     pWorld->ehEnemy.RemoveDead();
     pWorld->objectList.RemoveDead();
     EXPECT_TRUE(StandInDestructionLog().empty());
-    EXPECT_EQ(1u, pWorld->ehEnemy.GetSize());
+    EXPECT_EQ(2u, pWorld->objectList.GetSize());
 
     pWorld = nullptr;
-    const std::vector<std::string> expected = {"child task", "boss", "player", "enemy 1", "item 2"};
-    // The player stand-in is only listed here; the real player sits in pPlayer, checked below.
-    EXPECT_EQ(expected, StandInDestructionLog());
+    EXPECT_EQ((std::vector<std::string>{"child task", "boss", "player", "enemy", "item"}), StandInDestructionLog());
+}
+
+TEST_F(WorldTest, HandlerSweepOfAllDeadDeletesNothingUntilTheMasterListSweeps)
+{
+    for (int i = 0; i < 3; ++i) {
+        Rig().AddEnemyBullet(new CStandInEnemyBullet(D3DXVECTOR2(100, 100), "b" + std::to_string(i)))->Kill();
+    }
+    World()->ehEnemyBullet.RemoveDead();
+    EXPECT_EQ(0u, World()->ehEnemyBullet.GetSize());
+    EXPECT_TRUE(StandInDestructionLog().empty());
+    World()->objectList.RemoveDead();
+    EXPECT_EQ((std::vector<std::string>{"b0", "b1", "b2"}), StandInDestructionLog());
+}
+
+TEST_F(WorldTest, ActAllVisitsElementsAppendedDuringTheWalk)
+{
+    World()->ehEffectSpawner.ActAll(World());
+    CStandInSpawner* pFirst = Rig().AddSpawner(new CStandInSpawner(D3DXVECTOR2(10, 10)));
+    CStandInSpawner* pAppended = nullptr;
+    // Enough appends to make the deque allocate new blocks during the walk.
+    int nAppends = 0;
+    pFirst->onSpawn = [&](CGameWorld*) {
+        for (int i = 0; i < 600; ++i) {
+            CStandInSpawner* p = Rig().AddSpawner(new CStandInSpawner(D3DXVECTOR2(20, 20)));
+            ++nAppends;
+            if (pAppended == nullptr) {
+                pAppended = p;
+            }
+        }
+    };
+    World()->ehEffectSpawner.ActAll(World());
+    EXPECT_EQ(600, nAppends);
+    EXPECT_EQ(1, pFirst->counts.nActs);
+    ASSERT_NE(nullptr, pAppended);
+    EXPECT_EQ(1, pAppended->counts.nActs);
+    EXPECT_EQ(601u, World()->ehEffectSpawner.GetSize());
+}
+
+TEST_F(WorldTest, KillAllKillsEveryElementAndKeepsThemListed)
+{
+    Rig().AddEnemyBullet(new CStandInEnemyBullet(D3DXVECTOR2(100, 100)));
+    Rig().AddEnemyBullet(new CStandInEnemyBullet(D3DXVECTOR2(120, 100)));
+    World()->ehEnemyBullet.KillAll();
+    EXPECT_EQ(2u, World()->ehEnemyBullet.GetSize());
+    for (CGameEntityEnemyBullet* p : World()->ehEnemyBullet.deqElements) {
+        EXPECT_FALSE(p->IsAlive());
+    }
 }
