@@ -79,7 +79,7 @@ bool CWorldRigTask::Draw()
 
 CWorldRig::CWorldRig(const WorldRigOptions& options)
     : harness(options), bFirstPoll(true), nRandBefore(0), nRandCallsLastStep(0), nSerialBefore(0), pTask(nullptr),
-      nScrollTime(0), bBossPause(0), bEventsSet(false), bStageEnded(false)
+      nPassesStart(0), nScrollTime(0), bBossPause(0), bEventsSet(false), bStageEnded(false)
 {
     crt_srand(1);
     // As a new game makes it.
@@ -238,6 +238,8 @@ void CWorldRig::QueueDraw()
         layer.Draw(pW, pTasks);
     }
     pW->pPlayer->Draw(pW, pTasks);
+    CCommandList* pCommands = GetCommandList();
+    nPassesStart = pCommands != nullptr ? pCommands->vecCommands.size() : 0;
     pW->ehPlayerBullet.Draw(pW, pTasks);
     pW->ehPlayerBomb.Draw(pW, pTasks);
     pW->ehEnemy.Draw(pW, pTasks);
@@ -245,6 +247,15 @@ void CWorldRig::QueueDraw()
     pW->ehEnemyBullet.Draw(pW, pTasks);
     pW->ehItem.Draw(pW, pTasks);
     pW->ehEffectParticle.Draw(pW, pTasks);
+}
+
+std::vector<const CRenderCommand*> CWorldRig::QueuedPasses() const
+{
+    std::vector<const CRenderCommand*> vecPasses;
+    for (size_t i = nPassesStart; i < vecQueued.size(); ++i) {
+        vecPasses.push_back(vecQueued[i].get());
+    }
+    return vecPasses;
 }
 
 void CWorldRig::BeginStep()

@@ -107,6 +107,8 @@ public:
 
     // Readings of the last step.
     const std::vector<std::unique_ptr<CRenderCommand>>& Queued() const { return vecQueued; }
+    // Of those, the seven list passes' own, after the layers' and the ship's.
+    std::vector<const CRenderCommand*> QueuedPasses() const;
     const std::vector<D3D9Draw>& Draws() const;
     unsigned int RandCallsLastStep() const { return nRandCallsLastStep; }
     std::string TakeDebugOutput();
@@ -146,6 +148,7 @@ private:
     std::vector<std::unique_ptr<CRenderCommand>> vecQueued;
     std::vector<int> vecEffectsStarted;
     CTask* pTask; // held by the task list
+    size_t nPassesStart;
     CGameBG aBG[4];
     std::vector<StageEventRecord> vecEvents;
     CStageEventCursor eventCursor;

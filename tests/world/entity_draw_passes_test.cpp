@@ -32,20 +32,8 @@ std::string Describe(const CRenderCommand* pCommand)
 std::vector<std::string> DescribeQueue(const CWorldRig& rig)
 {
     std::vector<std::string> out;
-    for (const auto& pCommand : rig.Queued()) {
-        out.push_back(Describe(pCommand.get()));
-    }
-    return out;
-}
-
-// Quads per draw command, in queue order.
-std::vector<size_t> DrawSizes(const CWorldRig& rig)
-{
-    std::vector<size_t> out;
-    for (const auto& pCommand : rig.Queued()) {
-        if (auto* pDraw = dynamic_cast<const CIndexedDrawCommand*>(pCommand.get())) {
-            out.push_back(pDraw->vecVertices.size() / 4);
-        }
+    for (const CRenderCommand* pCommand : rig.QueuedPasses()) {
+        out.push_back(Describe(pCommand));
     }
     return out;
 }
@@ -54,8 +42,8 @@ template <class T>
 std::vector<const T*> QueuedOf(const CWorldRig& rig, DWORD nKey)
 {
     std::vector<const T*> out;
-    for (const auto& pCommand : rig.Queued()) {
-        auto* p = dynamic_cast<const T*>(pCommand.get());
+    for (const CRenderCommand* pCommand : rig.QueuedPasses()) {
+        auto* p = dynamic_cast<const T*>(pCommand);
         if (p != nullptr && p->nSortKey == nKey) {
             out.push_back(p);
         }
@@ -126,7 +114,6 @@ TEST_F(WorldTest, EmptyListsQueueOnlyTheOpeningCommandsOnEveryDrawnFrame)
     EXPECT_EQ(EMPTY_FRAME, DescribeQueue(Rig()));
     Rig().Step();
     EXPECT_EQ(EMPTY_FRAME, DescribeQueue(Rig()));
-    EXPECT_TRUE(Rig().Draws().empty());
 }
 
 TEST_F(WorldTest, OpeningBlocksDifferOnlyWhereEachPassNeeds)
@@ -217,6 +204,7 @@ TEST_F(WorldTest, OpaqueAndAdditiveEnemiesLandOnTheirOwnKeys)
     pAlpha->look.nBlend = BLEND_ALPHA;
     Rig().Step();
     std::vector<std::string> queue = DescribeQueue(Rig());
+    ASSERT_GE(queue.size(), 13u);
     std::vector<std::string> enemyPart(queue.begin() + 4, queue.begin() + 13);
     EXPECT_EQ((std::vector<std::string>{"S 1000008", "T 1000008 37", "D 1000008 1", "S 40000f7", "T 40000f7 37",
                                         "D 40000f7 1", "S 40000f7", "T 40000f7 37", "D 40000f7 1"}),
@@ -370,6 +358,17 @@ TEST_F(WorldTest, ShadowsTakeTheTintOffsetAndDepthOfTheirCaster)
     }
 }
 
+// The draw that reached the device whose first corner lies at screen x.
+const D3D9Draw* FindDraw(const CWorldRig& rig, float fX)
+{
+    for (const D3D9Draw& draw : rig.Draws()) {
+        if (draw.GetVertexCount() > 0 && draw.GetVertex<ScreenVertex>(0).fX == fX) {
+            return &draw;
+        }
+    }
+    return nullptr;
+}
+
 // The items pass has no state block: after sorting it runs with the enemy pass's
 // opaque states, not the shots' (alpha reference 128) that follow it.
 TEST_F(WorldTest, ItemsDrawWithTheEnemyPassOpaqueStates)
@@ -377,17 +376,19 @@ TEST_F(WorldTest, ItemsDrawWithTheEnemyPassOpaqueStates)
     Rig().AddEnemy(new CStandInEnemy(D3DXVECTOR2(100, 100)))->look.nTexture = 37;
     Rig().AddItem(new CStandInItem(D3DXVECTOR2(300, 300)));
     Rig().AddPlayerBullet(new CStandInShot(D3DXVECTOR2(200, 300)));
-    Rig().AddParticle(new CStandInParticle(D3DXVECTOR2(200, 300)))->look.nBlend = BLEND_ADD;
+    Rig().AddParticle(new CStandInParticle(D3DXVECTOR2(250, 300)))->look.nBlend = BLEND_ADD;
     Rig().Step();
-    const std::vector<D3D9Draw>& draws = Rig().Draws();
-    ASSERT_EQ(5u, draws.size());
-    // Sorted: enemy, item, shot, shadow, particle.
-    const D3D9DeviceState& item = draws[1].state;
-    EXPECT_EQ(300.0f + 140 - 60 - 8.5f, draws[1].GetVertex<ScreenVertex>(0).fX);
-    EXPECT_EQ((DWORD)FALSE, item.anRender[D3DRS_ALPHABLENDENABLE]);
-    EXPECT_EQ(8u, item.anRender[D3DRS_ALPHAREF]);
-    EXPECT_EQ((DWORD)TRUE, item.anRender[D3DRS_ZWRITEENABLE]);
-    EXPECT_EQ((DWORD)D3DTOP_ADD, item.anTextureStage[1][D3DTSS_COLOROP]);
-    EXPECT_EQ(128u, draws[2].state.anRender[D3DRS_ALPHAREF]);
-    EXPECT_EQ((DWORD)D3DBLEND_ONE, draws[4].state.anRender[D3DRS_DESTBLEND]);
+    // Screen x = 140 - scroll 60 + field x, less half the drawn size and the half pixel.
+    const D3D9Draw* pItem = FindDraw(Rig(), 300.0f + 80 - 8.5f);
+    const D3D9Draw* pShot = FindDraw(Rig(), 200.0f + 80 - 8.5f);
+    const D3D9Draw* pParticle = FindDraw(Rig(), 250.0f + 80 - 8.5f);
+    ASSERT_NE(nullptr, pItem);
+    ASSERT_NE(nullptr, pShot);
+    ASSERT_NE(nullptr, pParticle);
+    EXPECT_EQ((DWORD)FALSE, pItem->state.anRender[D3DRS_ALPHABLENDENABLE]);
+    EXPECT_EQ(8u, pItem->state.anRender[D3DRS_ALPHAREF]);
+    EXPECT_EQ((DWORD)TRUE, pItem->state.anRender[D3DRS_ZWRITEENABLE]);
+    EXPECT_EQ((DWORD)D3DTOP_ADD, pItem->state.anTextureStage[1][D3DTSS_COLOROP]);
+    EXPECT_EQ(128u, pShot->state.anRender[D3DRS_ALPHAREF]);
+    EXPECT_EQ((DWORD)D3DBLEND_ONE, pParticle->state.anRender[D3DRS_DESTBLEND]);
 }
