@@ -38,9 +38,8 @@ void BuildScene(CWorldRig& rig)
     for (int i = 0; i < 400; ++i) {
         D3DXVECTOR2 pos(40.0f + (float)(i % 40) * 10.0f, 40.0f + (float)(i / 40) * 30.0f);
         // Two runs: additive sparks, then alpha pop-ups.
-        CEffectParticle* pParticle = i < 200
-                                         ? (CEffectParticle*)new CEffectSparkParticle(pos, 4, EFFECT_ANIM_EXPLOSION)
-                                         : (CEffectParticle*)new CEffectPopupParticle(pos, 34, EFFECT_ANIM_RING_1);
+        CEffectParticle* pParticle = i < 200 ? (CEffectParticle*)new CEffectSparkParticle(pos, 4, EFFECT_ANIM_EXPLOSION)
+                                             : (CEffectParticle*)new CEffectPopupParticle(pos, 34, EFFECT_ANIM_RING_1);
         pParticle->nLife = 1000;
         pParticle->fVX = 0.01f;
         pParticle->fDamping = 0.99f;

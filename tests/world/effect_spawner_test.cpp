@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -137,6 +138,52 @@ TEST_F(EffectSpawnerTest, TheBossExplosionBurstsInItsSecondFrameAndRingsForThirt
     for (const CEffectRingParticle* pRing : ParticlesOf<CEffectRingParticle>()) {
         EXPECT_EQ(pRing->fGrowW + pRing->fGrowH, 48.0f);
     }
+}
+
+TEST_F(EffectSpawnerTest, TheBombEffectRisesWithRingsEveryTenFramesAndBurstsEverySix)
+{
+    CEffectBomb* pBomb = Rig().AddSpawner(new CEffectBomb(POS));
+    CGameWorld* pWorld = Rig().World();
+    size_t nSeen = 0;
+    for (DWORD nFrame = 0; nFrame <= 60; ++nFrame) {
+        SCOPED_TRACE(nFrame);
+        ASSERT_EQ(pWorld->ehEffectSpawner.GetSize(), 1u);
+        Rig().StepUndrawn(1);
+        float fY = POS.y - (float)(nFrame + 1);
+        const auto& deq = pWorld->ehEffectParticle.deqElements;
+        std::vector<CEffectParticle*> vecNew;
+        for (CEffectParticle* p : deq) {
+            if (p->nFrame == 0) {
+                vecNew.push_back(p);
+            }
+        }
+        size_t nRings = nFrame % 10 == 0 ? 1 : 0;
+        size_t nBurst = nFrame % 6 == 0 ? 129 : 0;
+        ASSERT_EQ(vecNew.size(), nRings + nBurst);
+        if (nRings != 0) {
+            auto* pRing = dynamic_cast<CEffectBombRingParticle*>(vecNew[0]);
+            ASSERT_NE(pRing, nullptr);
+            EXPECT_EQ(pRing->GetPos(), D3DXVECTOR2(POS.x, fY));
+            EXPECT_EQ(pRing->nAngle, (WORD)(nFrame * 65536 / 360));
+            EXPECT_EQ(pRing->nLife, 60u);
+        }
+        if (nBurst != 0) {
+            auto* pFlash = dynamic_cast<CEffectBombFlashParticle*>(vecNew[nRings]);
+            ASSERT_NE(pFlash, nullptr);
+            EXPECT_LE(std::abs(pFlash->fX - POS.x), 64.0f);
+            EXPECT_LE(std::abs(pFlash->fY - fY), 64.0f);
+            for (size_t i = nRings + 1; i < vecNew.size(); ++i) {
+                ASSERT_TRUE(dynamic_cast<CEffectBombSparkParticle*>(vecNew[i]) != nullptr);
+                EXPECT_EQ(vecNew[i]->GetPos(), pFlash->GetPos());
+            }
+        }
+        nSeen += vecNew.size();
+        if (nFrame < 60) {
+            EXPECT_EQ(pBomb->fY, fY);
+        }
+    }
+    EXPECT_EQ(nSeen, 7u + 11u * 129u);
+    EXPECT_EQ(pWorld->ehEffectSpawner.GetSize(), 0u);
 }
 
 TEST_F(EffectSpawnerTest, RingsGrowAndFadeAndSparksFadeWithTheirLife)

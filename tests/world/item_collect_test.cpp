@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 #include <typeinfo>
+#include <vector>
 
 #include "framework/render_command.h"
 #include "world/effects_popup.h"

@@ -23,7 +23,7 @@ TEST_F(ItemMoveTest, BouncingItemsTurnAtTheEdgesOfTheViewAndStepBack)
         int nEdge;
         DWORD nNewDir;
     } const CASES[] = {
-        {0, LEFT, 2}, {0, TOP, 1}, {1, LEFT, 3}, {1, BOTTOM, 0},
+        {0, LEFT, 2},  {0, TOP, 1}, {1, LEFT, 3},  {1, BOTTOM, 0},
         {2, RIGHT, 0}, {2, TOP, 3}, {3, RIGHT, 1}, {3, BOTTOM, 2},
     };
     for (float fScroll : {0.0f, 100.7f}) {
