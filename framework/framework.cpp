@@ -27,6 +27,10 @@ const DWORD MAX_CATCH_UP_MS = 10000;
 // not waiting for a 60 Hz display (refused swap interval, faster display, hidden window).
 const DWORD SYNC_PROBE_PRESENTS = 30;
 const DWORD SYNC_MIN_SPAN_MS = SYNC_PROBE_PRESENTS * 14;
+// Presents before the window is shown and the desktop settles do not wait; they are not
+// measured, and one fast run alone is not taken as proof.
+const DWORD SYNC_SETTLE_PRESENTS = 60;
+const DWORD SYNC_FAST_PROBES_TO_GIVE_UP = 2;
 
 const DWORD COLOR_LOOP_ENTERING = 0xFF808080;
 const DWORD COLOR_PROC_START = 0xFF404040;
@@ -118,8 +122,10 @@ void CFramework::BeginLoop()
     loop.nBase = timeGetTime();
     loop.nFramesSinceDraw = 0;
     loop.bPresentFailed = false;
+    loop.nSyncSettled = 0;
     loop.nSyncPresents = 0;
     loop.nSyncProbeStart = 0;
+    loop.nSyncFastProbes = 0;
 }
 
 bool CFramework::RunPass(CRootTask* pRoot)
@@ -266,6 +272,10 @@ void CFramework::CheckSyncPacing()
     if (!bSync) {
         return;
     }
+    if (loop.nSyncSettled < SYNC_SETTLE_PRESENTS) {
+        loop.nSyncSettled += 1;
+        return;
+    }
     // Presents are watched in runs of SYNC_PROBE_PRESENTS, all along: slow frames while
     // loading must not hide a sync that never waits.
     DWORD nNow = timeGetTime();
@@ -277,7 +287,11 @@ void CFramework::CheckSyncPacing()
         return;
     }
     loop.nSyncPresents = 0;
-    if (nNow - loop.nSyncProbeStart < SYNC_MIN_SPAN_MS) {
+    if (nNow - loop.nSyncProbeStart >= SYNC_MIN_SPAN_MS) {
+        loop.nSyncFastProbes = 0;
+        return;
+    }
+    if (++loop.nSyncFastProbes >= SYNC_FAST_PROBES_TO_GIVE_UP) {
         // Presents come back without waiting for a 60 Hz display: the timer paces instead,
         // so the game never runs fast.
         bSync = 0;

@@ -24,8 +24,10 @@ struct FrameLoopState {
     DWORD nFramesSinceDraw;
     bool bPresentFailed;
     // Vertical sync is trusted only while runs of presents are seen to wait.
+    DWORD nSyncSettled;
     DWORD nSyncPresents;
     DWORD nSyncProbeStart;
+    DWORD nSyncFastProbes;
 };
 
 class CFramework {

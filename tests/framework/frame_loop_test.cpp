@@ -67,6 +67,7 @@ protected:
     {
         probeRef = CTaskRef(nullptr);
         delete pHarness;
+        pHarness = nullptr;
     }
     // Frames until the next frame has the given period (16 or 17 ms).
     void RunToPeriod(DWORD nPeriod, bool bSecondSeventeen = false)
@@ -213,8 +214,11 @@ TEST_F(FrameLoopTest, VerticalSyncThatDoesNotWaitGivesWayToTheTimer)
     HarnessOptions options;
     options.bSync = TRUE;
     Start(options);
-    // Presents return at once; only the 1-ms yields move the clock.
-    ASSERT_TRUE(pHarness->RunFrames(40));
+    // Presents return at once; only the 1-ms yields move the clock. The first 60 are not
+    // measured, then two runs of 30 must fail.
+    ASSERT_TRUE(pHarness->RunFrames(120));
+    EXPECT_EQ(pHarness->pFramework->bSync, 1);
+    ASSERT_TRUE(pHarness->RunFrames(1));
     EXPECT_EQ(pHarness->pFramework->bSync, 0);
     EXPECT_NE(pHarness->GetDebugOutput().find("vertical sync does not pace"), std::string::npos);
     DWORD nBefore = pProbe->vecExecTimes.back();
@@ -233,6 +237,37 @@ TEST_F(FrameLoopTest, VerticalSyncIsWatchedBeyondSlowFirstFrames)
     pProbe->nAdvanceMs = 0;
     ASSERT_TRUE(pHarness->RunFrames(200));
     EXPECT_EQ(pHarness->pFramework->bSync, 0);
+}
+
+// Phases of presents that wait (16 ms) or not (0 ms), counted from the first present.
+TEST_F(FrameLoopTest, VerticalSyncGivesUpOnlyOnTwoFastRunsInARowAfterStartUp)
+{
+    struct Phase {
+        DWORD nAdvanceMs;
+        DWORD nFrames;
+    };
+    struct Case {
+        const char* pszName;
+        std::vector<Phase> vecPhases;
+        BYTE bSync;
+    };
+    const Case cases[] = {
+        {"fast start-up burst", {{0, 59}, {16, 200}}, 1},
+        // Presents 61 to 91 are one measured run.
+        {"one fast run", {{16, 59}, {0, 31}, {16, 100}}, 1},
+        {"two fast runs", {{16, 59}, {0, 62}}, 0},
+    };
+    for (const Case& c : cases) {
+        HarnessOptions options;
+        options.bSync = TRUE;
+        Start(options);
+        for (const Phase& phase : c.vecPhases) {
+            pProbe->nAdvanceMs = phase.nAdvanceMs;
+            ASSERT_TRUE(pHarness->RunFrames(phase.nFrames)) << c.pszName;
+        }
+        EXPECT_EQ(pHarness->pFramework->bSync, c.bSync) << c.pszName;
+        TearDown();
+    }
 }
 
 TEST_F(FrameLoopTest, VerticalSyncThatWaitsStays)
