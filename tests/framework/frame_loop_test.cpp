@@ -2,22 +2,61 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/command_list.h"
+#include "framework/debug_text_screen.h"
 #include "framework/game_window.h"
 #include "framework/graphics_device.h"
 #include "framework/input/input_manager.h"
 #include "framework/phase_markers.h"
+#include "framework/render_command.h"
 #include "framework/script_host.h"
+#include "framework/sound/sound_manager.h"
 #include "harness/harness.h"
 #include "harness/script_garbage.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/window.h"
+#include "sound/wave_file_builder.h"
 
 namespace {
+
+typedef std::vector<std::pair<std::string, DWORD>> MarkerList;
+
+MarkerList MarkersOf(const CPhaseMarkers* pMarkers)
+{
+    MarkerList markers;
+    for (const PhaseMarkerRecord& record : pMarkers->vecMarkers) {
+        markers.emplace_back(record.szLabel, record.nColor);
+    }
+    return markers;
+}
+
+// Notes the phase markers that stand when the command list runs it.
+class CMarkerNoteCommand : public CRenderCommand {
+public:
+    HRESULT Execute(CGraphicsDevice*) override
+    {
+        *pNoted = MarkersOf(pMarkers);
+        return D3D_OK;
+    }
+    CRenderCommand* Clone() const override { return new CMarkerNoteCommand(*this); }
+
+    const CPhaseMarkers* pMarkers = nullptr;
+    MarkerList* pNoted = nullptr;
+};
+
+CDrawCommand TriangleListOf(DWORD nVertices)
+{
+    CDrawCommand draw;
+    draw.vecVertices.resize(nVertices);
+    return draw;
+}
 
 // Notes what the loop does to it frame by frame.
 class CProbeTask : public CTask {
@@ -31,6 +70,9 @@ public:
         if (nAdvanceMs != 0) {
             Clock_GetBackend()->Sleep(nAdvanceMs);
         }
+        if (fnExec) {
+            fnExec();
+        }
         if (nDieAtExec >= 0 && (int)nFrame == nDieAtExec) {
             Terminate();
         }
@@ -40,10 +82,15 @@ public:
     bool Draw() override
     {
         vecDrawn.back() = true;
+        if (fnDraw) {
+            fnDraw();
+        }
         return true;
     }
     void Terminate() override { bDead = 1; }
 
+    std::function<void()> fnExec;
+    std::function<void()> fnDraw;
     std::vector<DWORD> vecExecTimes;
     std::vector<bool> vecDrawn;
     DWORD nAdvanceMs = 0;
@@ -294,6 +341,80 @@ TEST_F(FrameLoopTest, LastTaskEndingQuitsOnceAfterItsFrame)
     EXPECT_EQ(MarkerLabels(), (std::vector<std::string>{"_", "FW:Present", "FW:ProcEnd", "_OS"}));
 }
 
+// Commands queued outside a task's Draw are dropped before the tasks draw; what Draw queues
+// reaches the device in that frame, before the overlay and while "FW:ProcDraw" is the last
+// marker; the overlay is gone the frame after it was printed.
+TEST_F(FrameLoopTest, DrawnFrameRunsTheQueuedCommandsThenTheOverlay)
+{
+    Start();
+    CFramework* pFramework = pHarness->pFramework;
+    CCommandList* pCommands = pFramework->pGraphics->GetCommandList();
+    MarkerList noted;
+    pProbe->fnExec = [&]() { pCommands->Add(TriangleListOf(6)); };
+    pProbe->fnDraw = [&]() {
+        pCommands->Add(TriangleListOf(3));
+        CMarkerNoteCommand note;
+        note.pMarkers = pFramework->pMarkers;
+        note.pNoted = &noted;
+        pCommands->Add(note);
+        pFramework->pDebugText->Print(0, 0, "A", 0xFFFFFFFF, 1);
+    };
+    CD3D9RecordingDevice* pDevice = pHarness->GetDevice();
+    pDevice->ClearLog();
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    ASSERT_EQ(pDevice->GetDraws().size(), 2u);
+    EXPECT_EQ(pDevice->GetDraws()[0].GetVertexCount(), 3u);
+    EXPECT_EQ(pDevice->GetDraws()[0].nStride, sizeof(ScreenVertex));
+    EXPECT_EQ(pDevice->GetDraws()[1].nStride, sizeof(GlyphVertex));
+    EXPECT_EQ(pDevice->GetCalls().back().eCall, D3D9_CALL_PRESENT);
+    ASSERT_FALSE(noted.empty());
+    EXPECT_EQ(noted.back(), (std::pair<std::string, DWORD>{"FW:ProcDraw", 0xFFC00000}));
+
+    pProbe->fnExec = nullptr;
+    pProbe->fnDraw = nullptr;
+    pDevice->ClearLog();
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_TRUE(pDevice->GetDraws().empty());
+}
+
+// Markers pile up over undrawn frames and are cleared only in the frame after a drawn one.
+TEST_F(FrameLoopTest, PhaseMarkersAndTheirColours)
+{
+    const MarkerList undrawn = {{"FW:ProcStart", 0xFF404040}, {"FW:TaskExec", 0xFF00FF00},
+                                {"FW:TaskDraw", 0xFFFF0000},  {"FW:ProcScriptLua", 0xFF0000FF},
+                                {"FW:ProcSound", 0xFF008080}, {"FW:ProcEnd", 0xFF808080},
+                                {"_OS", 0xFF000000}};
+    MarkerList twoUndrawn = undrawn;
+    twoUndrawn.insert(twoUndrawn.end(), undrawn.begin(), undrawn.end());
+    const MarkerList drawnEnd = {
+        {"_", 0xFFFFFFFF}, {"FW:Present", 0xFFFFFFFF}, {"FW:ProcEnd", 0xFF808080}, {"_OS", 0xFF000000}};
+    {
+        CHarness harness;
+        harness.pFramework->BeginLoop();
+        EXPECT_EQ(MarkersOf(harness.pFramework->pMarkers), (MarkerList{{"LoopEntering", 0xFF808080}}));
+    }
+    Start();
+    const CPhaseMarkers* pMarkers = pHarness->pFramework->pMarkers;
+    EXPECT_EQ(MarkersOf(pMarkers), drawnEnd);
+    // 57 ms late at a 17-ms frame: two undrawn frames, then a drawn one.
+    EXPECT_EQ(RunLate(17, 57, 2), (std::vector<bool>{false, false}));
+    EXPECT_EQ(MarkersOf(pMarkers), twoUndrawn);
+    ASSERT_TRUE(pHarness->RunFrames(1));
+    EXPECT_EQ(MarkersOf(pMarkers), drawnEnd);
+}
+
+TEST_F(FrameLoopTest, TaskAddedInAnUndrawnFrameJoinsAtItsEnd)
+{
+    Start();
+    pProbe->fnExec = [&]() {
+        pHarness->AddTask(new CProbeTask(pHarness->GetTaskList()));
+        pProbe->fnExec = nullptr;
+    };
+    EXPECT_EQ(RunLate(17, 57, 1), std::vector<bool>{false});
+    EXPECT_TRUE(pHarness->GetTaskList()->lstPending.empty());
+    EXPECT_EQ(pHarness->GetTaskList()->lstRunning.size(), 2u);
+}
+
 TEST_F(FrameLoopTest, UndrawnFrameRunsEveryPhaseButDrawing)
 {
     Start();
@@ -363,19 +484,36 @@ TEST_F(FrameLoopTest, EscapeAndClosingEndTheLoopWithTasksStillHeld)
     }
 }
 
+// Any result but D3D_OK is a failed present, the positive ones too. Music channels 0 and 1
+// stop before the box; the others keep playing.
 TEST_F(FrameLoopTest, FailedPresentEndsTheLoopThenShowsItsBox)
 {
-    Start();
-    D3D9_SetPresentFault(E_FAIL, 2);
-    EXPECT_EQ(pHarness->RunUntilQuit(100), 3u);
-    EXPECT_TRUE(MessageBox_GetRecords().empty());
-    pHarness->FinishLoop();
-    std::vector<MessageBoxRecord> vecBoxes = MessageBox_GetRecords();
-    ASSERT_EQ(vecBoxes.size(), 1u);
-    EXPECT_EQ(vecBoxes[0].strText, "描画環境を維持できなくなったため強制終了します。");
-    EXPECT_EQ(vecBoxes[0].strCaption, "強制終了");
-    EXPECT_EQ(vecBoxes[0].uType, (UINT)MB_ICONERROR);
-    EXPECT_EQ(vecBoxes[0].hWnd, pHarness->GetWindow());
+    CWaveFileBuilder music;
+    music.Header().Fmt(1, 2, 44100, 16).DataChunk(Pcm16(std::vector<int16_t>(44100 * 2, 1000)));
+    const std::string strMusic = music.Write("frame_loop_music.wav");
+    for (HRESULT hr : {E_FAIL, D3DERR_DEVICELOST, S_FALSE}) {
+        Start();
+        CSoundManager* pSound = pHarness->pFramework->pSound;
+        for (uint32_t nChannel = 0; nChannel < 3; ++nChannel) {
+            ASSERT_TRUE(pSound->OpenMusic(nChannel, strMusic.c_str(), MUSIC_TYPE_WAVE));
+            ASSERT_TRUE(pSound->PlayMusic(nChannel, 0.0f));
+        }
+        D3D9_SetPresentFault(hr, 2);
+        EXPECT_EQ(pHarness->RunUntilQuit(100), 3u) << hr;
+        EXPECT_TRUE(MessageBox_GetRecords().empty());
+        EXPECT_TRUE(pSound->vecChannels[0]->IsPlaying());
+        pHarness->FinishLoop();
+        std::vector<MessageBoxRecord> vecBoxes = MessageBox_GetRecords();
+        ASSERT_EQ(vecBoxes.size(), 1u) << hr;
+        EXPECT_EQ(vecBoxes[0].strText, "描画環境を維持できなくなったため強制終了します。");
+        EXPECT_EQ(vecBoxes[0].strCaption, "強制終了");
+        EXPECT_EQ(vecBoxes[0].uType, (UINT)MB_ICONERROR);
+        EXPECT_EQ(vecBoxes[0].hWnd, pHarness->GetWindow());
+        EXPECT_FALSE(pSound->vecChannels[0]->IsPlaying());
+        EXPECT_FALSE(pSound->vecChannels[1]->IsPlaying());
+        EXPECT_TRUE(pSound->vecChannels[2]->IsPlaying());
+        TearDown();
+    }
 }
 
 // Every service is made around the window, and deleting the framework gives back all
