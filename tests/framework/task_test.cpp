@@ -200,6 +200,26 @@ TEST(RefPtrTest, CountsFollowConstructionCopyAndRelease)
     empty = nullptr; // releasing NULL does nothing
 }
 
+// The only holder assigned its own pointee: the count must never pass through 0.
+TEST(RefPtrTest, SelfAssignmentOfTheOnlyHolderKeepsThePointee)
+{
+    for (bool bRaw : {false, true}) {
+        CWatcher* pSeenByDestructor = nullptr;
+        CWatcher* pW = new CWatcher;
+        CRefPtr<CWatcher> a(pW);
+        pW->pHolder = &a;
+        pW->ppReport = &pSeenByDestructor;
+        if (bRaw) {
+            a = pW;
+        } else {
+            a = a;
+        }
+        ASSERT_EQ(pSeenByDestructor, nullptr) << "deleted, raw " << bRaw;
+        EXPECT_EQ(pW->nRefCount, 1u);
+        pW->pHolder = nullptr;
+    }
+}
+
 TEST(RefPtrTest, AssignmentStoresTheNewPointeeBeforeReleasingTheOld)
 {
     CWatcher* pSeenByDestructor = nullptr;

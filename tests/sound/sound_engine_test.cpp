@@ -112,6 +112,10 @@ TEST_F(SoundEngineVoices, LowerPriorityGoesFirstAndLimitOffRefuses)
     CSoundEngine::GetGroupLimits()[3].bEnabled = 0;
     EXPECT_EQ(SOUND_E_LIMITOFF, CSoundEngine::Play(0, 0, 1.0f, 0, 0, &e));
     EXPECT_EQ(-1, e.nVoice);
+    // Refused before any voice is chosen: the group's plays go on.
+    for (const SoundHandle& h : {a, c, d}) {
+        EXPECT_EQ(0u, CSoundEngine::IsFinished(&h)) << h.nVoice;
+    }
 }
 
 TEST_F(SoundEngineVoices, AllVoicesBusy)
@@ -130,6 +134,12 @@ TEST_F(SoundEngineVoices, AllVoicesBusy)
     h = PlayOk(0);
     EXPECT_EQ(handles[0].nVoice, h.nVoice);
     EXPECT_EQ(SOUND_E_STALE, CSoundEngine::IsFinished(&handles[0]));
+    // The oldest, not the first: voice 1 starts again, so voice 2 holds the oldest play.
+    ASSERT_EQ(SOUND_OK, CSoundEngine::Stop(&handles[1]));
+    handles[1] = PlayOk(1);
+    SoundHandle g = PlayOk(0);
+    EXPECT_EQ(handles[2].nVoice, g.nVoice);
+    EXPECT_EQ(0u, CSoundEngine::IsFinished(&handles[1]));
 }
 
 TEST_F(SoundEngineVoices, OneShotCountsUntilTheUpdateAfterItsEnd)
