@@ -23,6 +23,28 @@ LONG GetPrimitiveCount(D3DPRIMITIVETYPE nPrimType, DWORD nCount)
     }
 }
 
+namespace {
+
+// The indices that nPrimitives primitives of the type read, the inverse of GetPrimitiveCount.
+DWORD IndicesRead(D3DPRIMITIVETYPE nPrimType, DWORD nPrimitives)
+{
+    switch (nPrimType) {
+    case D3DPT_LINELIST:
+        return nPrimitives * 2;
+    case D3DPT_LINESTRIP:
+        return nPrimitives + 1;
+    case D3DPT_TRIANGLELIST:
+        return nPrimitives * 3;
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+        return nPrimitives + 2;
+    default:
+        return nPrimitives;
+    }
+}
+
+} // namespace
+
 HRESULT CSetVertexShaderCommand::Execute(CGraphicsDevice* pDevice) { return pDevice->SetVertexShader(pShader); }
 
 HRESULT CSetFvfCommand::Execute(CGraphicsDevice* pDevice) { return pDevice->SetFVF(nFVF); }
@@ -80,12 +102,18 @@ HRESULT CIndexedDrawCommand::Execute(CGraphicsDevice* pDevice)
     if (nPrimitives <= 0 || vecVertices.empty()) {
         return D3D_OK;
     }
-    for (WORD nIndex : vecIndices) {
-        if (nIndex >= vecVertices.size()) {
+    IDirect3DDevice9* pD3DDevice = pDevice->GetD3DDevice();
+    if (pD3DDevice == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Trailing indices past the last primitive are never read, so they may hold anything.
+    DWORD nRead = IndicesRead(nPrimType, (DWORD)nPrimitives);
+    for (DWORD i = 0; i < nRead; ++i) {
+        if (vecIndices[i] >= vecVertices.size()) {
             return D3DERR_INVALIDCALL;
         }
     }
-    return pDevice->GetD3DDevice()->DrawIndexedPrimitiveUP(nPrimType, 0, (UINT)vecVertices.size(), (UINT)nPrimitives,
-                                                           vecIndices.data(), D3DFMT_INDEX16, vecVertices.data(),
-                                                           sizeof(ScreenVertex));
+    return pD3DDevice->DrawIndexedPrimitiveUP(nPrimType, 0, (UINT)vecVertices.size(), (UINT)nPrimitives,
+                                              vecIndices.data(), D3DFMT_INDEX16, vecVertices.data(),
+                                              sizeof(ScreenVertex));
 }

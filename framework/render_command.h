@@ -102,7 +102,8 @@ public:
 class CIndexedDrawCommand : public CRenderCommand {
 public:
     CIndexedDrawCommand() : nPrimType(D3DPT_TRIANGLELIST) {}
-    // Skipped when too short for one primitive or when an index lies past the vertices.
+    // Skipped when too short for one primitive; refused when an index that the draw reads
+    // lies past the vertices, or when the device was never created.
     HRESULT Execute(CGraphicsDevice* pDevice) override;
     CRenderCommand* Clone() const override { return new CIndexedDrawCommand(*this); }
 

@@ -42,6 +42,16 @@ TEST_F(RenderCommandTest, RunsInAscendingKeyAndEqualKeysInQueueOrder)
     device.GetCommandList()->Execute(&device);
     EXPECT_EQ(FvfOrder(), (std::vector<DWORD>{2, 4, 3, 1, 6, 5}));
     EXPECT_TRUE(device.GetCommandList()->vecCommands.empty());
+
+    // Enough commands of one key that an unstable sort would reorder them.
+    pRec->ClearLog();
+    std::vector<DWORD> vecQueued;
+    for (DWORD i = 0; i < 40; ++i) {
+        QueueFvf(7, 100 + i);
+        vecQueued.push_back(100 + i);
+    }
+    device.GetCommandList()->Execute(&device);
+    EXPECT_EQ(FvfOrder(), vecQueued);
 }
 
 TEST_F(RenderCommandTest, AddQueuesACopySoTheCallerCanReuseItsCommand)
@@ -132,10 +142,34 @@ TEST_F(RenderCommandTest, IndexedDrawPassesVerticesAndIndices)
     EXPECT_EQ(draw.nNumVertices, 4u);
     EXPECT_EQ(draw.nStride, 32u);
 
-    // An index past the vertices would read outside them.
-    indexed.vecIndices = {0, 1, 4};
-    EXPECT_EQ(indexed.Execute(&device), D3DERR_INVALIDCALL);
-    EXPECT_EQ(pRec->GetDraws().size(), 1u);
+    // An index past the vertices would read outside them; one the draw never reads may.
+    struct Case {
+        D3DPRIMITIVETYPE nType;
+        std::vector<WORD> vecIndices;
+        HRESULT hr;
+        size_t nDraws;
+    };
+    const Case cases[] = {
+        {D3DPT_TRIANGLELIST, {0, 1, 4}, D3DERR_INVALIDCALL, 1},
+        {D3DPT_TRIANGLELIST, {0, 1, 2, 2, 1, 3, 9}, D3D_OK, 2},
+        {D3DPT_TRIANGLESTRIP, {0, 1, 2, 9}, D3DERR_INVALIDCALL, 2},
+        {D3DPT_LINELIST, {0, 1, 9}, D3D_OK, 3},
+    };
+    for (const Case& c : cases) {
+        indexed.nPrimType = c.nType;
+        indexed.vecIndices = c.vecIndices;
+        EXPECT_EQ(indexed.Execute(&device), c.hr) << c.nType << " " << c.vecIndices.size();
+        EXPECT_EQ(pRec->GetDraws().size(), c.nDraws) << c.nType << " " << c.vecIndices.size();
+    }
+}
+
+TEST(RenderCommandNoDeviceTest, IndexedDrawOnADeviceNeverCreatedIsRefused)
+{
+    CGraphicsDevice never;
+    CIndexedDrawCommand indexed;
+    indexed.vecVertices.resize(3);
+    indexed.vecIndices = {0, 1, 2};
+    EXPECT_EQ(indexed.Execute(&never), D3DERR_INVALIDCALL);
 }
 
 TEST_F(RenderCommandTest, TextureListStopsAtTheFirstFailure)
