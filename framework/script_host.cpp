@@ -94,9 +94,19 @@ bool ReadWholeFile(const char* pszPath, std::vector<char>& vecData)
     return bOk;
 }
 
+// Lua does not verify bytecode, and a broken chunk can bring the game down: only source
+// text is loaded, by the host and by the scripts' own loaders alike.
+int LoadSourceBuffer(lua_State* L, const char* pData, size_t nSize, const char* pszChunkName)
+{
+    if (nSize > 0 && pData[0] == LUA_SIGNATURE[0]) {
+        lua_pushfstring(L, "%s: precompiled chunks are not accepted", pszChunkName);
+        return LUA_ERRSYNTAX;
+    }
+    return luaL_loadbuffer(L, pData, nSize, pszChunkName);
+}
+
 // Loads a source chunk as luaL_loadfile would (a first line starting with '#' is
-// skipped, keeping line numbers), but refuses precompiled chunks: Lua does not verify
-// bytecode, and a broken one can bring the game down.
+// skipped, keeping line numbers).
 int LoadSourceFile(lua_State* L, const char* pszPath)
 {
     std::vector<char> vecData;
@@ -116,7 +126,81 @@ int LoadSourceFile(lua_State* L, const char* pszPath)
         return LUA_ERRSYNTAX;
     }
     std::string strChunkName = std::string("@") + pszPath;
-    return luaL_loadbuffer(L, vecData.data() + nStart, vecData.size() - nStart, strChunkName.c_str());
+    return LoadSourceBuffer(L, vecData.data() + nStart, vecData.size() - nStart, strChunkName.c_str());
+}
+
+// The base library's loaders, over the same source-only loading.
+int LoadFileOrStdin(lua_State* L, const char* pszPath)
+{
+    return pszPath != nullptr ? LoadSourceFile(L, pszPath) : luaL_loadfile(L, nullptr);
+}
+
+int LoadResults(lua_State* L, int nStatus)
+{
+    if (nStatus == 0) {
+        return 1;
+    }
+    lua_pushnil(L);
+    lua_insert(L, -2);
+    return 2;
+}
+
+int ScriptLoadString(lua_State* L)
+{
+    size_t nSize = 0;
+    const char* pData = luaL_checklstring(L, 1, &nSize);
+    const char* pszChunkName = luaL_optstring(L, 2, pData);
+    return LoadResults(L, LoadSourceBuffer(L, pData, nSize, pszChunkName));
+}
+
+int ScriptLoadFile(lua_State* L) { return LoadResults(L, LoadFileOrStdin(L, luaL_optstring(L, 1, nullptr))); }
+
+int ScriptDoFile(lua_State* L)
+{
+    const char* pszPath = luaL_optstring(L, 1, nullptr);
+    int nTop = lua_gettop(L);
+    if (LoadFileOrStdin(L, pszPath) != 0) {
+        return lua_error(L);
+    }
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - nTop;
+}
+
+// load(reader): the pieces are gathered first so that the first byte can be checked.
+int ScriptLoad(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    const char* pszChunkName = luaL_optstring(L, 2, "=(load)");
+    luaL_Buffer buffer;
+    luaL_buffinit(L, &buffer);
+    for (;;) {
+        lua_pushvalue(L, 1);
+        lua_call(L, 0, 1);
+        if (lua_isnil(L, -1)) {
+            lua_pop(L, 1);
+            break;
+        }
+        if (!lua_isstring(L, -1)) {
+            return luaL_error(L, "reader function must return a string");
+        }
+        if (lua_objlen(L, -1) == 0) {
+            lua_pop(L, 1);
+            break;
+        }
+        luaL_addvalue(&buffer);
+    }
+    luaL_pushresult(&buffer);
+    size_t nSize = 0;
+    const char* pData = lua_tolstring(L, -1, &nSize);
+    return LoadResults(L, LoadSourceBuffer(L, pData, nSize, pszChunkName));
+}
+
+void GuardLoaders(lua_State* L)
+{
+    lua_register(L, "loadstring", ScriptLoadString);
+    lua_register(L, "loadfile", ScriptLoadFile);
+    lua_register(L, "dofile", ScriptDoFile);
+    lua_register(L, "load", ScriptLoad);
 }
 
 void ReportScriptError(lua_State* L, const char* pszPath)
@@ -153,6 +237,7 @@ bool CScriptHost::Init()
     Lua50_OpenLibrary(L, luaopen_os, LUA_OSLIBNAME);
     Lua50_OpenLibrary(L, luaopen_debug, LUA_DBLIBNAME);
     BindRandomToGame(L);
+    GuardLoaders(L);
     bInitialised = 1;
     return true;
 }

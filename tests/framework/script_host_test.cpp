@@ -66,6 +66,15 @@ TEST_F(ScriptHostTest, InitLeavesTheLibrariesAndAnEmptyStack)
         EXPECT_TRUE(lua_istable(host.L, -1)) << pszLib;
         lua_pop(host.L, 1);
     }
+    // Exactly the libraries the scripts were written against: no module system.
+    lua_getglobal(host.L, "package");
+    EXPECT_TRUE(lua_isnil(host.L, -1));
+    lua_pop(host.L, 1);
+    for (const char* pszFunction : {"dofile", "loadfile", "loadstring", "pcall"}) {
+        lua_getglobal(host.L, pszFunction);
+        EXPECT_TRUE(lua_isfunction(host.L, -1)) << pszFunction;
+        lua_pop(host.L, 1);
+    }
 }
 
 TEST_F(ScriptHostTest, ScriptCallsRegisteredFunction)
@@ -133,6 +142,24 @@ TEST_F(ScriptHostTest, PrecompiledChunkIsRefused)
         EXPECT_EQ(lua_gettop(host.L), 0);
     }
     EXPECT_NE(DebugOutput_GetText().find("precompiled"), std::string::npos);
+
+    // Nor through the loaders a script can call; source still loads through them.
+    Write("compiled.lub", strBytecode);
+    Write("source.lub", "return 7");
+    lua_pushlstring(host.L, strBytecode.data(), strBytecode.size());
+    lua_setglobal(host.L, "bytecode");
+    std::string strScript = "local dir = '" + strDir + "/'\n" +
+                            "local pieces = {bytecode}\n"
+                            "refused = (loadstring(bytecode) == nil and 1 or 0)\n"
+                            "  + (loadfile(dir .. 'compiled.lub') == nil and 1 or 0)\n"
+                            "  + (pcall(dofile, dir .. 'compiled.lub') and 0 or 1)\n"
+                            "  + (load(function() return table.remove(pieces) end) == nil and 1 or 0)\n"
+                            "loaded = loadstring('return 3')() + loadfile(dir .. 'source.lub')() + "
+                            "dofile(dir .. 'source.lub')\n";
+    ASSERT_EQ(host.RunFile(Write("loaders.lub", strScript).c_str()), 0) << DebugOutput_GetText();
+    EXPECT_EQ(Global("refused"), 4);
+    EXPECT_EQ(Global("loaded"), 17);
+    EXPECT_EQ(Global("compiled"), -1);
 }
 
 TEST_F(ScriptHostTest, MathRandomDrawsFromTheGameGenerator)
@@ -146,6 +173,8 @@ TEST_F(ScriptHostTest, MathRandomDrawsFromTheGameGenerator)
                                             "a = math.random()\n"
                                             "b = math.random(10)\n"
                                             "c = math.random(5, 8)\n"
+                                            "top = 0\n"
+                                            "for i = 1, 200 do top = math.max(top, math.random(5, 8)) end\n"
                                             "ok = pcall(math.random, 0)\n");
     ASSERT_EQ(host.RunFile(strPath.c_str()), 0);
     double r0 = (double)(anExpected[0] % CRT_RAND_MAX) / CRT_RAND_MAX;
@@ -154,6 +183,7 @@ TEST_F(ScriptHostTest, MathRandomDrawsFromTheGameGenerator)
     EXPECT_DOUBLE_EQ(Global("a"), r0);
     EXPECT_EQ(Global("b"), std::floor(r1 * 10) + 1);
     EXPECT_EQ(Global("c"), std::floor(r2 * 4) + 5);
+    EXPECT_EQ(Global("top"), 8); // the upper bound is reached
     lua_getglobal(host.L, "ok");
     EXPECT_FALSE(lua_toboolean(host.L, -1)); // empty interval
     lua_pop(host.L, 1);
