@@ -144,16 +144,16 @@ bool ReadData(WaveScan& scan, WaveInfo* pOut)
 
 void ReadCue(WaveScan& scan, WaveInfo* pOut)
 {
+    // The chunk's size field is not used: writers get it wrong, and the points say how
+    // many they are. The count is trusted only as far as the file holds points.
     uint32_t nChunkSize = 0, nPoints = 0;
     if (!scan.ReadU32(&nChunkSize) || !scan.ReadU32(&nPoints)) {
         return;
     }
-    // The count is trusted only as far as the chunk and the file hold points.
-    uint32_t nRoom = (nChunkSize >= 4) ? (nChunkSize - 4) / CUE_POINT_BYTES : 0;
     long nFileRoom = scan.Remaining() / CUE_POINT_BYTES;
-    if (nPoints > nRoom || (long)nPoints > nFileRoom) {
-        OutputDebugStringA("wave: cue point count larger than its chunk\n");
-        nPoints = nRoom < (uint32_t)nFileRoom ? nRoom : (uint32_t)nFileRoom;
+    if ((long)nPoints > nFileRoom) {
+        OutputDebugStringA("wave: cue point count larger than the file holds\n");
+        nPoints = (uint32_t)nFileRoom;
     }
     if (nPoints < 2) {
         NoLoop(pOut);

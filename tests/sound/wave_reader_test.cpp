@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "framework/sound/wave_reader.h"
 #include "sound/wave_file_builder.h"
 
@@ -39,6 +42,47 @@ TEST(WaveReader, ReadsFormatDataAndOffset)
     EXPECT_EQ(0, info.wfx.cbSize);
     EXPECT_EQ(12u + 24u + 8u, info.nDataOffset);
     EXPECT_EQ(0, info.nLoopLength);
+}
+
+// A 20-byte fmt chunk gives its cbSize; 24-bit samples are plain PCM; a data chunk's body
+// is skipped, so chunk ids inside the samples are never taken for chunks.
+TEST(WaveReader, LongFormatAndSamplesThatLookLikeChunks)
+{
+    CWaveFileBuilder cueInSamples;
+    cueInSamples.Raw("cue ").U32(52).U32(2);
+    for (uint32_t nPoint = 0; nPoint < 2; ++nPoint) {
+        cueInSamples.U32(nPoint).U32(0).Raw("data").U32(0).U32(0).U32(100 * (nPoint + 1));
+    }
+    WaveInfo info;
+    CWaveFileBuilder file;
+    file.Header().Raw("fmt ").U32(20).U16(1).U16(2).U32(48000).U32(288000).U16(6).U16(24).U16(5).U16(0);
+    file.DataChunk(cueInSamples.vecBytes);
+    ASSERT_EQ(60, Read(file, &info));
+    EXPECT_EQ(24, info.wfx.wBitsPerSample);
+    EXPECT_EQ(5, info.wfx.cbSize);
+    EXPECT_EQ(0, info.nLoopLength);
+}
+
+// Counted through the process's open descriptors.
+TEST(WaveReader, EveryResultClosesTheFile)
+{
+    auto OpenFiles = []() {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                             std::filesystem::directory_iterator());
+    };
+    CWaveFileBuilder good, notRiff, badFormat, longData, cutCue;
+    good.Header().Fmt(1, 2, 44100, 16).DataChunk(DATA);
+    notRiff.Raw("RIFX").U32(0);
+    badFormat.Header().Fmt(3, 2, 44100, 32).DataChunk(DATA);
+    longData.Header().Fmt(1, 2, 44100, 16).Raw("data").U32(4000).Data(DATA);
+    cutCue.Header().Fmt(1, 2, 44100, 16).DataChunk(DATA).Raw("cue ").U32(52).U32(2).Bytes(30);
+    for (const CWaveFileBuilder* pFile : {&good, &notRiff, &badFormat, &longData, &cutCue}) {
+        std::string strPath = pFile->Write(TestName());
+        auto nBefore = OpenFiles();
+        WaveInfo info;
+        ReadWaveInfo(strPath.c_str(), &info);
+        EXPECT_EQ(OpenFiles(), nBefore) << pFile->vecBytes.size();
+    }
 }
 
 TEST(WaveReader, DataBeforeFormatIsFound)
@@ -101,11 +145,18 @@ TEST(WaveReader, LoopsFromCueAndSmpl)
     smplLoop.Header().Fmt(1, 2, 44100, 16).Smpl({{100, 300}}).DataChunk(DATA);
     smplLast.Header().Fmt(1, 2, 44100, 16).Smpl({{1, 2}, {7, 9}}).DataChunk(DATA);
     smplNone.Header().Fmt(1, 2, 44100, 16).Smpl({}).DataChunk(DATA);
+    // Cue points whose position field differs from their sample offset, under a size
+    // field too small for them.
+    CWaveFileBuilder cueOwnFields;
+    cueOwnFields.Header().Fmt(1, 2, 44100, 16).Raw("cue ").U32(28).U32(2);
+    cueOwnFields.U32(0).U32(111).Raw("data").U32(0).U32(0).U32(1000);
+    cueOwnFields.U32(1).U32(222).Raw("data").U32(0).U32(0).U32(5000);
+    cueOwnFields.DataChunk(DATA);
     const Case cases[] = {
         {"one cue point", oneCue, -1, 0},           {"two cue points", twoCues, 2000, 8000},
         {"third point ignored", threeCues, 20, 40}, {"smpl 0 to 0", smplEmpty, -1, 0},
         {"smpl loop", smplLoop, 200, 400},          {"last smpl loop wins", smplLast, 14, 4},
-        {"smpl without loops", smplNone, -1, 0},
+        {"smpl without loops", smplNone, -1, 0},    {"cue sample offsets", cueOwnFields, 2000, 8000},
     };
     for (const Case& c : cases) {
         WaveInfo info;
