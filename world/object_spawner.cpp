@@ -4,10 +4,15 @@
 #include "world/boss.h"
 #include "world/game_world.h"
 #include "world/stage_event.h"
+#include "world/waypoint_tables.h"
 
 namespace {
 
 const DWORD SPAWN_KIND_LAST = 30;
+// Tovek's two looks, Applepie's eight directions, Takokurage's two routes of 105 points.
+const DWORD TOVEK_LOOKS = 2;
+const DWORD APPLEPIE_DIRECTIONS = 8;
+const DWORD TAKOKURAGE_ROUTES = 2;
 
 struct SpawnValueCheck {
     DWORD nKind;
@@ -18,7 +23,18 @@ struct SpawnValueCheck {
 
 // Values that index built-in tables; everything else the classes take as it comes.
 const SpawnValueCheck SPAWN_VALUE_CHECKS[] = {
-    {0, 0, 0, nullptr},
+    {SPAWN_APOLLO, 3, WAYPOINTS_APOLLO_COUNT, "path start"},
+    {SPAWN_JERRYBEANS, 3, WAYPOINTS_JERRYBEANS_COUNT, "path start"},
+    {SPAWN_KUMA, 4, WAYPOINTS_KUMA_COUNT, "path start"},
+    {SPAWN_KAKIPI, 3, WAYPOINTS_KAKIPI_COUNT, "path start"},
+    {SPAWN_APPLEPIE, 3, APPLEPIE_DIRECTIONS, "direction"},
+    {SPAWN_TOVEK, 3, WAYPOINTS_TOVEK_COUNT, "path start"},
+    {SPAWN_TOVEK, 4, TOVEK_LOOKS, "look"},
+    {SPAWN_SANDWICH, 3, WAYPOINTS_SANDWICH_COUNT, "path start"},
+    {SPAWN_KESTELPEN, 3, WAYPOINTS_KESTELPEN_COUNT, "path start"},
+    {SPAWN_TAKOKURAGE, 3, TAKOKURAGE_ROUTES, "route"},
+    {SPAWN_UMIUSHI, 3, WAYPOINTS_UMIUSHI_COUNT, "path start"},
+    {SPAWN_ITACHOCO, 3, WAYPOINTS_ITACHOCO_COUNT, "path start"},
 };
 
 // False, with a line, when a construction value would reach outside its table.
