@@ -7,6 +7,7 @@
 
 #include "framework/anim_frames.h"
 #include "framework/sine_table.h"
+#include "harness/world_standins.h"
 #include "platform/crt/crt_rand.h"
 #include "world/effect_particles.h"
 #include "world/effects_combat.h"
@@ -115,6 +116,53 @@ TEST_F(EffectSpawnerTest, ExplosionSparksTakeDirectionThenDamping)
         EXPECT_EQ(pRing->nLifeStart, 15u);
         EXPECT_EQ(pRing->fGrowW + pRing->fGrowH, 12.0f);
         EXPECT_EQ(pRing->anim.pFrame, &EFFECT_ANIM_TABLE[EFFECT_ANIM_RING_1]);
+    }
+}
+
+// The generator's values from seed 1, as the spawners must draw them.
+std::vector<int> RandFromSeed1(size_t nCount)
+{
+    crt_srand(1);
+    std::vector<int> v;
+    for (size_t i = 0; i < nCount; ++i) {
+        v.push_back(crt_rand());
+    }
+    crt_srand(1);
+    return v;
+}
+
+TEST_F(EffectSpawnerTest, ExplosionAndBombDrawTheirValuesInOrder)
+{
+    std::vector<int> v = RandFromSeed1(134 + 258);
+    Rig().AddSpawner(new CEffectExplosion(POS));
+    Rig().AddSpawner(new CEffectBomb(POS));
+    Rig().StepUndrawn(1);
+
+    std::vector<CEffectSparkParticle*> vecSparks = ParticlesOf<CEffectSparkParticle>();
+    ASSERT_EQ(vecSparks.size(), 64u);
+    for (size_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(vecSparks[i]->fVX, Cos16((WORD)(v[2 * i] * 2)) * 5.0f) << i;
+        EXPECT_EQ(vecSparks[i]->fDamping, 0.5f + 0.11f * (float)(v[2 * i + 1] % 5)) << i;
+    }
+    // Per ring: its shape, its angle, then one value left unused.
+    std::vector<CEffectRingParticle*> vecRings = ParticlesOf<CEffectRingParticle>();
+    ASSERT_EQ(vecRings.size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        int r = v[128 + 3 * k] % 3;
+        EXPECT_EQ(vecRings[k]->fGrowW, (float)(3 * r + 3));
+        EXPECT_EQ(vecRings[k]->nAngle, (WORD)v[129 + 3 * k]);
+    }
+    // The bomb's burst: its offset x then y, then direction and speed per spark.
+    const int* b = &v[134];
+    std::vector<CEffectBombFlashParticle*> vecFlash = ParticlesOf<CEffectBombFlashParticle>();
+    ASSERT_EQ(vecFlash.size(), 1u);
+    D3DXVECTOR2 burst(POS.x + (float)(b[0] % 128 - 64), POS.y - 1.0f + (float)(b[1] % 128 - 64));
+    EXPECT_EQ(vecFlash[0]->GetPos(), burst);
+    std::vector<CEffectBombSparkParticle*> vecBurst = ParticlesOf<CEffectBombSparkParticle>();
+    ASSERT_EQ(vecBurst.size(), 128u);
+    for (size_t i = 0; i < 128; ++i) {
+        float fSpeed = (float)(b[3 + 2 * i] % 4 + 4);
+        EXPECT_EQ(vecBurst[i]->fVY, Sin16((WORD)(b[2 + 2 * i] * 2)) * fSpeed) << i;
     }
 }
 
@@ -283,6 +331,37 @@ TEST_F(EffectSpawnerTest, AChainShowsItsLabelAndDigitsAndANewChainReplacesThem)
     EXPECT_EQ(vecShown[1]->anim.pFrame, &ANIM_CHAINNUMBER[3]);
     EXPECT_EQ(g_vecChainDigits.GetSize(), 1u);
     EXPECT_EQ(pWorld->ehEffectParticle.GetSize(), 2u);
+}
+
+TEST_F(EffectSpawnerTest, ADestroyedEntityLeavesAnExplosionThenItsScore)
+{
+    CGameWorld* pWorld = Rig().World();
+    CStandInEnemy* pEnemy = Rig().AddEnemy(new CStandInEnemy(D3DXVECTOR2(150.0f, 100.0f)));
+    bool bDone = false;
+    Rig().onCollide = [&](CGameWorld* w) {
+        if (!bDone) {
+            pEnemy->Destroy(0, w);
+            EXPECT_EQ(w->soundRequests.abRequest[SE_REQ_EXPLOSION], 1);
+            EXPECT_FALSE(pEnemy->IsAlive());
+            bDone = true;
+        }
+    };
+    Rig().StepUndrawn(1);
+    const auto& deq = pWorld->ehEffectSpawner.deqElements;
+    ASSERT_EQ(deq.size(), 2u);
+    EXPECT_TRUE(dynamic_cast<CEffectExplosion*>(deq[0]) != nullptr);
+    auto* pScore = dynamic_cast<CEffectScore*>(deq[1]);
+    ASSERT_NE(pScore, nullptr);
+    EXPECT_EQ(pScore->nScore, 100u);
+    EXPECT_EQ(pScore->GetPos(), D3DXVECTOR2(150.0f, 100.0f));
+    EXPECT_EQ(Rig().RandCallsLastStep(), 0u);
+
+    // Made at the collisions, they spawn in the next frame.
+    Rig().StepUndrawn(1);
+    EXPECT_EQ(Rig().RandCallsLastStep(), 134u);
+    EXPECT_EQ(ParticlesOf<CEffectSparkParticle>().size(), 64u);
+    ASSERT_EQ(ParticlesOf<CEffectScoreDigitParticle>().size(), 1u);
+    EXPECT_EQ(ParticlesOf<CEffectScoreDigitParticle>()[0]->GetPos(), D3DXVECTOR2(126.0f, 68.0f));
 }
 
 TEST(EffectChainLifetime, AChainOutlivesItsWorldUntilTheNextOneReplacesIt)
