@@ -6,6 +6,7 @@
 
 #include "framework/command_list.h"
 #include "framework/render_command.h"
+#include "stage_gl_screen.h"
 #include "world/fade_tasks.h"
 #include "world_test.h"
 
@@ -166,4 +167,34 @@ TEST_F(FadeTaskTest, TasksLogTheirLives)
     }
     EXPECT_EQ(Rig().TakeDebugOutput(), "Task_GameSub_Fade constructed\nTask_GameSub_Fade2 constructed\n"
                                        "Task_GameSub_Fade2 destructed\nTask_GameSub_Fade destructed\n");
+}
+
+namespace {
+
+class FadeScreenTest : public StageGLScreenTest {};
+
+} // namespace
+
+TEST_F(FadeScreenTest, HalfWayToWhiteBlendsOverThePlayFieldOnly)
+{
+    Task_GameSub_Fade fade(pTasks, FadeParams{1, 60, 0xFFFFFF});
+    fade.nFrame = 30; // alpha 127
+    std::vector<DWORD> vecScreen = DrawFrame([&]() { fade.Draw(); });
+    int nWrong = 0;
+    for (UINT y = 0; y < 480; ++y) {
+        for (UINT x = 0; x < 640; ++x) {
+            const DWORD nPixel = vecScreen[y * 640 + x] & 0xFFFFFF;
+            const bool bInside = x >= 140 && x < 500;
+            bool bRight = nPixel == 0;
+            if (bInside) {
+                // 127/255 of white over black, give or take the rounding of the blend.
+                const int nRed = (int)(nPixel >> 16);
+                bRight = (nRed == 127 || nRed == 128) && nPixel == (DWORD)nRed * 0x010101;
+            }
+            if (!bRight && nWrong++ < 5) {
+                ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << nPixel;
+            }
+        }
+    }
+    EXPECT_EQ(nWrong, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "framework/command_list.h"
 #include "framework/render_command.h"
+#include "stage_gl_screen.h"
 #include "world/game_bg.h"
 #include "world_test.h"
 
@@ -318,5 +319,56 @@ TEST_F(GameBGTest, VerticesMapTheTileOneToOne)
                        {499.5f, fB, u1, 0.0f},
                        {499.5f, 479.5f, u1, v1}},
                       nDiffuse, fZ);
+    }
+}
+
+namespace {
+
+// Every texel of a tile tells its tile and its place apart.
+DWORD TileTexel(DWORD nTile, UINT x, UINT y)
+{
+    return 0xFF000000 | ((x & 0xFF) << 16) | ((y & 0xFF) << 8) | ((x >> 8) << 1) | ((y >> 8) << 2) | (nTile << 4);
+}
+
+class GameBGScreenTest : public StageGLScreenTest {};
+
+} // namespace
+
+TEST_F(GameBGScreenTest, TilesReachTheScreenTexelForPixel)
+{
+    LoadTile(TILE_A, [](UINT x, UINT y) { return TileTexel(0, x, y); });
+    LoadTile(TILE_B, [](UINT x, UINT y) { return TileTexel(1, x, y); });
+    pWorld->fScrollX = 60.75f;
+    const UINT X = 60;
+    CGameBG layer;
+    layer.SetUseFixedTexture(0);
+    layer.PushTile(TILE_A);
+    layer.PushTile(TILE_B);
+    layer.Show();
+    // One tile at S = 20; two at S = 100, B above its boundary row 412 and A below.
+    struct {
+        float fScroll;
+        UINT nBoundary;
+    } const cases[] = {{20.0f, 0}, {100.0f, 412}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fScroll);
+        layer.fScroll = c.fScroll;
+        std::vector<DWORD> vecScreen = DrawFrame([&]() { layer.Draw(pWorld.Get(), pTasks); });
+        const UINT S = (UINT)c.fScroll;
+        int nWrong = 0;
+        for (UINT y = 0; y < 480; ++y) {
+            for (UINT x = 0; x < 640; ++x) {
+                DWORD nWant = 0xFF000000;
+                if (x >= 140 && x < 500) {
+                    const UINT i = x - 140;
+                    nWant = y < c.nBoundary ? TileTexel(1, X + i, S + y) : TileTexel(0, X + i, (S + y) % 512);
+                }
+                if (vecScreen[y * 640 + x] != nWant && nWrong++ < 5) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << std::hex << vecScreen[y * 640 + x]
+                                  << " instead of " << nWant;
+                }
+            }
+        }
+        EXPECT_EQ(nWrong, 0);
     }
 }
