@@ -273,8 +273,10 @@ void CWorldRig::BeginStep()
 void CWorldRig::EndStep()
 {
     nRandCallsLastStep = crt_rand_count() - nRandBefore;
+    const SoundHandle* apHeld[] = {&pWorld->soundRequests.hLaser, &pWorld->soundRequests.hBarrier};
     std::vector<std::pair<uint32_t, int>> vecPlays;
-    for (const SoundVoiceRecord& record : CSoundEngine::aVoiceRecord) {
+    for (int32_t v = 0; v < SOUND_VOICE_COUNT; ++v) {
+        const SoundVoiceRecord& record = CSoundEngine::aVoiceRecord[v];
         if (record.nSerial < nSerialBefore || record.nSerial >= CSoundEngine::nPlaySerial) {
             continue;
         }
@@ -282,8 +284,8 @@ void CWorldRig::EndStep()
         if (record.pSlot != nullptr) {
             nSlot = (int)(record.pSlot - CSoundEngine::aBank[0].aSlot);
         }
-        for (const SoundHandle* pHandle : {&pWorld->soundRequests.hLaser, &pWorld->soundRequests.hBarrier}) {
-            if (nSlot < 0 && pHandle->nVoice >= 0 && pHandle->nSerial == record.nSerial) {
+        for (const SoundHandle* pHandle : apHeld) {
+            if (nSlot < 0 && pHandle->nVoice == v && pHandle->nSerial == record.nSerial) {
                 nSlot = pHandle->nSlot;
             }
         }
@@ -353,6 +355,8 @@ void CWorldRig::EnsureTask()
     GetTasks()->Add(CTaskRef(pTask));
     // Running from the first frame, not the one after.
     GetTasks()->MergePending();
+    // Begins the loop, so that its clock base is set before a frame is timed.
+    harness.Pass();
 }
 
 bool CWorldRig::RunFrames(DWORD nFrames)

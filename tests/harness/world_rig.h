@@ -112,6 +112,7 @@ public:
     const std::vector<D3D9Draw>& Draws() const;
     unsigned int RandCallsLastStep() const { return nRandCallsLastStep; }
     std::string TakeDebugOutput();
+    // A play that a later one of the same step took over (a full limit group) is not seen.
     std::vector<int> EffectsStarted() const { return vecEffectsStarted; }
 
     // The world's own frame (what the stage task's Exec does with it); the input poll is

@@ -8,6 +8,16 @@
 #include "harness/world_rig.h"
 #include "harness/world_standins.h"
 
+// A rig with the game's effects loaded in bank 0.
+inline WorldRigOptions WithEffects(bool bKeepSound = false, bool bDeviceLog = true)
+{
+    WorldRigOptions options;
+    options.bLoadEffects = true;
+    options.bKeepSound = bKeepSound;
+    options.bDeviceLog = bDeviceLog;
+    return options;
+}
+
 class WorldTest : public testing::Test {
 protected:
     void SetUp() override
