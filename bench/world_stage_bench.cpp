@@ -1,0 +1,168 @@
+// The stage's own share of a frame at its densest: four background layers (two blended,
+// two showing two tiles), a 22-letter caption and a fade submitted to the recording
+// device; and the event runner over a long table in one call, and over the busiest frame
+// of each of the data set's tables.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/command_list.h"
+#include "framework/graphics_device.h"
+#include "harness/world_rig.h"
+#include "world/boss.h"
+#include "world/caption_task.h"
+#include "world/fade_tasks.h"
+#include "world/game_bg.h"
+#include "world/stage_event.h"
+
+namespace {
+
+WorldRigOptions BenchOptions()
+{
+    WorldRigOptions options;
+    options.bDeviceLog = false;
+    options.bRenderSound = false;
+    return options;
+}
+
+void BM_StageDraw(benchmark::State& state)
+{
+    CWorldRig rig(BenchOptions());
+    CGameWorld* pWorld = rig.World();
+    CTaskList* pTasks = rig.GetTasks();
+    CGameBG* pLayers = rig.Layers();
+    const float afScroll[4] = {100.0f, 300.0f, 10.0f, 20.0f};
+    for (int i = 0; i < 4; ++i) {
+        pLayers[i].SetUseFixedTexture(0);
+        pLayers[i].PushTile(66 + i);
+        pLayers[i].PushTile(70 + i);
+        pLayers[i].SetBlend(i < 2 ? 0 : (DWORD)i - 1, 160);
+        pLayers[i].Show();
+    }
+    Task_GameSub_Title caption(pTasks, CaptionParams{"ENEMY APPROACHING FAST", 0, 40, 0xFFFFFF, 4, 2.0f, 60, 60, 60});
+    caption.nFrame = 100; // every letter on screen
+    Task_GameSub_Fade fade(pTasks, FadeParams{1, 60, 0xFFFFFF});
+    fade.nFrame = 30;
+    CCommandList* pCommands = rig.GetCommandList();
+    CGraphicsDevice* pGraphics = rig.GetFramework()->pGraphics;
+    for (auto _ : state) {
+        for (int i = 0; i < 4; ++i) {
+            pLayers[i].fScroll = afScroll[i]; // the drawn frame keeps its tile counts
+        }
+        pCommands->Clear();
+        for (int i = 0; i < 4; ++i) {
+            pLayers[i].Draw(pWorld, pTasks);
+        }
+        caption.Draw();
+        fade.Draw();
+        pCommands->Execute(pGraphics);
+    }
+}
+BENCHMARK(BM_StageDraw)->Unit(benchmark::kMicrosecond);
+
+// What a record's run leaves behind goes between the timed runs.
+void ClearAfterRun(CWorldRig& rig)
+{
+    for (int i = 0; i < 4; ++i) {
+        rig.Layers()[i].dqTiles.clear();
+    }
+    rig.World()->pChildTask = nullptr;
+    rig.GetTasks()->lstPending.clear();
+}
+
+void BM_StageRunnerRecords(benchmark::State& state)
+{
+    CWorldRig rig(BenchOptions());
+    std::vector<StageEventRecord> table;
+    const DWORD nRecords = 10000;
+    for (DWORD i = 0; i < nRecords; ++i) {
+        const LONG nLayer = (LONG)(i % 4);
+        switch (i % 8) {
+        case 0:
+            table.push_back({0, STAGE_EVENT_BG_SPEED, {nLayer, 0, 0, 0, 0, 0x3F800000}});
+            break;
+        case 1:
+            table.push_back({0, STAGE_EVENT_BG_TILE, {nLayer, 66}});
+            break;
+        case 2:
+            table.push_back({0, STAGE_EVENT_BG_COLOR, {nLayer, 0xFFFFFF, (LONG)0xFF000000}});
+            break;
+        case 3:
+            table.push_back({0, STAGE_EVENT_BG_BLEND, {nLayer, 1, 200}});
+            break;
+        case 4:
+            table.push_back({0, STAGE_EVENT_BG_ORDER, {nLayer, 2}});
+            break;
+        case 5:
+            table.push_back({0, STAGE_EVENT_MUSIC, {1, 0}});
+            break;
+        case 6:
+            table.push_back({0, STAGE_EVENT_BG_VISIBLE, {nLayer, 1}});
+            break;
+        default:
+            table.push_back({0, STAGE_EVENT_STAGE1, {0, 0}});
+            break;
+        }
+    }
+    table.push_back({0, STAGE_EVENT_END, {}});
+    for (auto _ : state) {
+        CStageEventCursor cursor;
+        cursor.SetRecord(table.data(), (DWORD)table.size());
+        cursor.Start();
+        cursor.Run(0, rig.World(), rig.Layers(), rig.GetTasks());
+        state.PauseTiming();
+        ClearAfterRun(rig);
+        state.ResumeTiming();
+    }
+    state.counters["per record"] = benchmark::Counter((double)nRecords * (double)state.iterations(),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StageRunnerRecords)->Unit(benchmark::kMicrosecond);
+
+// The frame of a data-set table in which the most records are due.
+void BM_StageRunnerBusiestFrame(benchmark::State& state, int nTable)
+{
+    std::vector<StageEventRecord> table;
+    const std::string strPath = "data/eventtable" + std::to_string(nTable) + ".bin";
+    if (ReadStageEventTable(strPath.c_str(), table) != STAGE_EVENTS_OK || table.empty()) {
+        state.SkipWithError(("cannot read " + strPath + " (run from the programs' folder)").c_str());
+        return;
+    }
+    std::map<DWORD, DWORD> mapCount;
+    for (const StageEventRecord& rec : table) {
+        ++mapCount[rec.nTime];
+    }
+    auto busiest = std::max_element(mapCount.begin(), mapCount.end(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; });
+    const DWORD nTime = busiest->first;
+    size_t nFirst = 0;
+    while (nFirst < table.size() && table[nFirst].nTime < nTime) {
+        ++nFirst;
+    }
+    CWorldRig rig(BenchOptions());
+    for (auto _ : state) {
+        CStageEventCursor cursor;
+        cursor.SetRecord(table.data() + nFirst, (DWORD)(table.size() - nFirst));
+        cursor.Start();
+        cursor.Run(nTime, rig.World(), rig.Layers(), rig.GetTasks());
+        state.PauseTiming();
+        ClearAfterRun(rig);
+        rig.World()->pBoss = nullptr;
+        rig.World()->ehEnemy.KillAll();
+        rig.World()->ehEnemy.RemoveDead();
+        rig.World()->objectList.RemoveDead();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = (double)busiest->second;
+}
+BENCHMARK_CAPTURE(BM_StageRunnerBusiestFrame, table1, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageRunnerBusiestFrame, table2, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageRunnerBusiestFrame, table3, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageRunnerBusiestFrame, table4, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageRunnerBusiestFrame, table5, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StageRunnerBusiestFrame, table6, 6)->Unit(benchmark::kMicrosecond);
+
+} // namespace
