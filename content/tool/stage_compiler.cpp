@@ -216,8 +216,13 @@ bool CStageParser::Command(const std::vector<std::string>& w, long long nTime, i
         return true;
     }
     if (c == "color") {
-        if (!needLayer() || !Int(w, 1, nLine, a) || (w.size() > 2 && !Int(w, 2, nLine, b))) {
+        // Colours are 32-bit patterns, written in hex.
+        if (!needLayer()) {
             return false;
+        }
+        if (w.size() < 2 || !ParseInt(w[1], a) || a < 0 || a > UINT32_MAX ||
+            (w.size() > 2 && (!ParseInt(w[2], b) || b < 0 || b > UINT32_MAX))) {
+            return Fail(nLine, "color <RGB> [<specular>], 32-bit values");
         }
         emit(Make(nTime, STAGE_EVENT_BG_COLOR, {(int32_t)nLayer, (int32_t)a, (int32_t)b}));
         return true;
@@ -462,9 +467,6 @@ bool CStageChecker::CheckSpawn(const Pending& p, const std::vector<Pending>& vec
 
 bool CStageChecker::Check(const std::vector<Pending>& vecTable)
 {
-    if (vecTable.empty() || vecTable.back().rec.nType != STAGE_EVENT_END) {
-        return Fail(vecTable.empty() ? 1 : vecTable.back().nLine, "the last record must be END");
-    }
     for (size_t i = 0; i + 1 < vecTable.size(); ++i) {
         if (vecTable[i].rec.nType == STAGE_EVENT_END) {
             return Fail(vecTable[i + 1].nLine, "records after END are never run");
@@ -472,6 +474,9 @@ bool CStageChecker::Check(const std::vector<Pending>& vecTable)
         if (vecTable[i + 1].rec.nTime < vecTable[i].rec.nTime) {
             return Fail(vecTable[i + 1].nLine, "times go back");
         }
+    }
+    if (vecTable.empty() || vecTable.back().rec.nType != STAGE_EVENT_END) {
+        return Fail(vecTable.empty() ? 1 : vecTable.back().nLine, "the last record must be END");
     }
     nEndTime = vecTable.back().rec.nTime;
     bool abModeSet[4] = {false, false, false, false};

@@ -1,9 +1,11 @@
 #include "content/tool/tile_render.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -102,20 +104,29 @@ bool PlanStageTiles(const std::string& strStageDir, std::vector<TilePlan>& vecPl
 
 bool RenderTile(const TilePlan& plan, Picture& picture, std::string& strError)
 {
-    picture = Picture{TILE_SIZE, TILE_SIZE, std::vector<uint32_t>((size_t)TILE_SIZE * TILE_SIZE, 0)};
+    std::map<std::string, Picture> mapLayers;
     for (const std::string& strLayer : plan.vecLayers) {
-        Picture layer = RenderSvgFile(strLayer, TILE_SIZE, TILE_SIZE, PictureTransform(), strError);
+        mapLayers[strLayer] = RenderSvgFile(strLayer, TILE_SIZE, TILE_SIZE, PictureTransform(), strError);
         if (!strError.empty()) {
             return false;
         }
-        CompositeOver(picture, layer);
+    }
+    picture = ComposeTile(plan, mapLayers);
+    return true;
+}
+
+Picture ComposeTile(const TilePlan& plan, const std::map<std::string, Picture>& mapLayers)
+{
+    Picture picture{TILE_SIZE, TILE_SIZE, std::vector<uint32_t>((size_t)TILE_SIZE * TILE_SIZE, 0)};
+    for (const std::string& strLayer : plan.vecLayers) {
+        CompositeOver(picture, mapLayers.at(strLayer));
     }
     if (plan.bOpaque) {
         for (uint32_t& p : picture.vecArgb) {
             p |= 0xFF000000u;
         }
     }
-    return true;
+    return picture;
 }
 
 bool BuildTiles(const std::string& strArtDir, const std::string& strDataDir)
@@ -128,11 +139,31 @@ bool BuildTiles(const std::string& strArtDir, const std::string& strDataDir)
             return false;
         }
     }
-    std::vector<std::string> vecErrors(vecPlans.size());
+    // A stage's tiles share their ground: each layer is drawn once.
+    std::map<std::string, Picture> mapLayers;
+    for (const TilePlan& plan : vecPlans) {
+        for (const std::string& strLayer : plan.vecLayers) {
+            mapLayers[strLayer];
+        }
+    }
+    std::vector<std::map<std::string, Picture>::iterator> vecLayers;
+    for (auto it = mapLayers.begin(); it != mapLayers.end(); ++it) {
+        vecLayers.push_back(it);
+    }
+    std::vector<std::string> vecErrors(std::max(vecLayers.size(), vecPlans.size()));
+    RunParallel(vecLayers.size(), [&](size_t i) {
+        vecLayers[i]->second =
+            RenderSvgFile(vecLayers[i]->first, TILE_SIZE, TILE_SIZE, PictureTransform(), vecErrors[i]);
+    });
+    for (const std::string& strErr : vecErrors) {
+        if (!strErr.empty()) {
+            std::fprintf(stderr, "content: %s\n", strErr.c_str());
+            return false;
+        }
+    }
     RunParallel(vecPlans.size(), [&](size_t i) {
-        Picture picture;
-        if (RenderTile(vecPlans[i], picture, vecErrors[i]) &&
-            !WriteDdsArgb(strDataDir + "/" + vecPlans[i].strName + ".dds", TILE_SIZE, TILE_SIZE, picture.vecArgb)) {
+        const Picture picture = ComposeTile(vecPlans[i], mapLayers);
+        if (!WriteDdsArgb(strDataDir + "/" + vecPlans[i].strName + ".dds", TILE_SIZE, TILE_SIZE, picture.vecArgb)) {
             vecErrors[i] = vecPlans[i].strName + ": cannot be written";
         }
     });

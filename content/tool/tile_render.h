@@ -3,6 +3,7 @@
 // colours of a stage's SVGs come from its art/stageN/palette.txt.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TilePlan {
 
 bool PlanStageTiles(const std::string& strStageDir, std::vector<TilePlan>& vecPlans, std::string& strError);
 bool RenderTile(const TilePlan& plan, Picture& picture, std::string& strError);
+// The tile from its layers, already drawn.
+Picture ComposeTile(const TilePlan& plan, const std::map<std::string, Picture>& mapLayers);
 
 // Every art/stage1 ... art/stage6 into <data>/.
 bool BuildTiles(const std::string& strArtDir, const std::string& strDataDir);
