@@ -8,7 +8,10 @@
 
 class CGameEntityPlayerBullet : public CGameObject {
 public:
-    CGameEntityPlayerBullet(const D3DXVECTOR2& pos, LONG nSize) : CGameObject(pos, nSize) {}
+    CGameEntityPlayerBullet(const D3DXVECTOR2& pos, LONG nSize)
+        : CGameObject(pos, nSize), nAngle(0), fSpeed(0.0f), nDamage(0)
+    {
+    }
     CGameEntityPlayerBullet(const D3DXVECTOR2& pos, WORD nAngle, float fSpeed, LONG nSize, LONG nDamage)
         : CGameObject(pos, nSize), nAngle(nAngle), fSpeed(fSpeed), nDamage(nDamage)
     {

@@ -70,7 +70,9 @@ public:
     {
         std::FILE* fp = std::fopen((Folder() + strName + "_tool_bullet.bin").c_str(), "wb");
         if (fp != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), fp);
+            if (!bytes.empty()) {
+                std::fwrite(bytes.data(), 1, bytes.size(), fp);
+            }
             std::fclose(fp);
         }
     }

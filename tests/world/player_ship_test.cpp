@@ -75,6 +75,7 @@ TEST_F(PlayerShipTest, SteersByTheButtons)
         {"pushed past the bottom", {BUTTON_DOWN}, false, 240, 447, 240, 448},
     };
     for (const Case& c : aCases) {
+        pRig.reset();
         pRig = std::make_unique<CWorldRig>();
         // Buttons down in the first frame count as held over from before.
         Rig().StepUndrawn(1);
@@ -156,6 +157,7 @@ TEST_F(PlayerShipTest, LeansWhileSteeredSideways)
         {70000, BUTTON_RIGHT, 1456}, {70000, BUTTON_LEFT, (WORD)(0 - 1456)},
     };
     for (const Case& c : aCases) {
+        pRig.reset();
         pRig = std::make_unique<CWorldRig>();
         Rig().SetButton(c.nButton, true);
         Rig().StepUndrawn(c.nHoldX);
@@ -289,6 +291,7 @@ TEST_F(PlayerShipTest, HitsCostALifeAPowerLevelAndStartInvincibility)
         DWORD nPower, nPowerAfter;
     };
     for (const Case& c : {Case{2, 2}, Case{5, 4}, Case{3, 2}}) {
+        pRig.reset();
         pRig = std::make_unique<CWorldRig>();
         World()->nPowerLevel = c.nPower;
         int nDamageEffects = -1;
