@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "harness/scratch_folder.h"
 #include "harness/script_garbage.h"
 #include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
@@ -31,14 +32,8 @@ protected:
         g_nCalls = 0;
         g_nScriptGarbageFreed = 0;
         DebugOutput_Clear();
-        strDir = (std::filesystem::temp_directory_path() /
-                  ("vantor_script_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                     .string();
-        std::filesystem::create_directories(strDir);
         ASSERT_TRUE(host.Init());
     }
-    void TearDown() override { std::filesystem::remove_all(strDir); }
 
     std::string Write(const char* pszName, const std::string& strText)
     {
@@ -55,7 +50,8 @@ protected:
     }
 
     CScriptHost host;
-    std::string strDir;
+    CScratchFolder scratch;
+    std::string strDir = scratch.path.string();
 };
 
 TEST_F(ScriptHostTest, InitLeavesTheLibrariesAndAnEmptyStack)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/recording_device_fixture.h"
+#include "harness/scratch_folder.h"
 #include "tests/platform/d3d9_dds_file.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // A 2x2 A8R8G8B8 DDS file.
 std::string WriteTinyDds(const char* pszName)
 {
-    std::string strPath = ::testing::TempDir() + pszName;
+    std::string strPath = ScratchPath(pszName).string();
     EXPECT_TRUE(WriteDdsFile(strPath, MakeArgbDds(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF})));
     return strPath;
 }

@@ -45,3 +45,10 @@ private:
     CScratchFolder(const CScratchFolder&) = delete;
     CScratchFolder& operator=(const CScratchFolder&) = delete;
 };
+
+// A path in the test program's own scratch folder, which goes when the program ends.
+inline std::filesystem::path ScratchPath(const std::string& strName)
+{
+    static CScratchFolder folder;
+    return folder / strName;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/scratch_folder.h"
 #include "platform/d3d9/d3d9_recording.h"
 #include "platform/d3d9/d3dx9.h"
 #include "platform/win32/debug_output.h"
@@ -18,9 +19,9 @@ protected:
     {
         D3D9Recording_Reset();
         pDevice = new CD3D9RecordingDevice(D3D9_GetDefaultCaps());
-        // ctest runs the cases of this file side by side, so each case has its own file.
-        strPath = ::testing::TempDir() + "d3d9_dds_test_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dds";
+        strPath = ScratchPath(std::string("d3d9_dds_test_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dds")
+                      .string();
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "harness/scratch_folder.h"
 #include "platform/win32/module.h"
 #include "platform/wuvorbis/wuvorbis_api.h"
 #include "sound/ogg_file_writer.h"
@@ -177,7 +178,7 @@ TEST_P(WuvorbisDecode, DecodesSeeksAndClosesThroughTheCallbacks)
     const int nChannels = GetParam().first;
     const long nRate = GetParam().second;
     const long FRAMES = 30000;
-    const std::string strPath = testing::TempDir() + "wuvorbis_" + std::to_string(nChannels) + ".ogg";
+    const std::string strPath = ScratchPath("wuvorbis_" + std::to_string(nChannels) + ".ogg").string();
     ASSERT_TRUE(WriteOggFile(strPath, nChannels, nRate, FRAMES));
 
     alignas(WU_OGG_FILE_STATE_ALIGN) unsigned char abState[960];
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WuvorbisDecode,
 // A file that is not Ogg fails to open and stays open for its owner to close.
 TEST_F(WuvorbisDecode, NotOggLeavesTheFileOpen)
 {
-    const std::string strPath = testing::TempDir() + "wuvorbis_not.ogg";
+    const std::string strPath = ScratchPath("wuvorbis_not.ogg").string();
     FILE* pWrite = fopen(strPath.c_str(), "wb");
     ASSERT_NE(pWrite, nullptr);
     fputs("RIFF....WAVEfmt this is not an Ogg stream at all", pWrite);

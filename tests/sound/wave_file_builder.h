@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-// Test files live beside the build's programs, so that two builds testing at once never
-// share a file.
-inline std::string SoundTestPath(const std::string& strName)
-{
-    std::filesystem::path folder = std::filesystem::current_path() / "sound_test_files";
-    std::filesystem::create_directories(folder);
-    return (folder / strName).string();
-}
+#include "harness/scratch_folder.h"
+
+// Test files live in the test program's own scratch folder, so that two test runs never
+// share a file and none is left behind.
+inline std::string SoundTestPath(const std::string& strName) { return ScratchPath(strName).string(); }
 
 class CWaveFileBuilder {
 public:
