@@ -12,6 +12,9 @@
 #include "platform/d3d9/d3d9_gl_shader.h"
 #include "platform/d3d9/d3d9_texture.h"
 
+// 0xAARRGGBB as four floats in GL's order, red first.
+void D3D9GL_ColorToFloats(D3DCOLOR c, GLfloat* pOut);
+
 class CD3D9GLDevice : public CD3D9DeviceBase, public CD3D9TextureHost {
 public:
     // Makes the GL context in the window and everything the device draws with; NULL (with
