@@ -28,6 +28,11 @@ public:
 
 private:
     bool ReadRange(size_t nEnd, std::vector<NoteEvent>& vecOut, std::string& strError);
+    bool ReadBarLine(std::string& strError);
+    bool ReadRepeat(size_t nEnd, std::vector<NoteEvent>& vecOut, std::string& strError);
+    bool ReadCommand(char c, size_t nEnd, std::vector<NoteEvent>& vecOut, std::string& strError);
+    bool ReadSetting(char c, std::string& strError);
+    bool ReadNotes(char c, size_t nEnd, std::vector<int>& vecNotes, std::string& strError);
     bool ReadNumber(int& n);
     bool ReadLength(int64_t& nTicks, std::string& strError);
     int ReadPitch(char c, size_t nEnd);
@@ -131,132 +136,166 @@ bool CMmlReader::ReadRange(size_t nEnd, std::vector<NoteEvent>& vecOut, std::str
 {
     while (nPos < nEnd) {
         char c = (char)std::tolower((unsigned char)str[nPos]);
+        bool bOk = true;
         if (std::isspace((unsigned char)c)) {
             ++nPos;
-            continue;
-        }
-        if (c == '|') {
-            // Bar lines are checked, which catches a note of the wrong length where it is.
-            if (nTick % TICKS_PER_WHOLE != 0) {
-                return Fail(strError, "bar line " + std::to_string(nTick % TICKS_PER_WHOLE) + " ticks into a bar");
-            }
-            ++nPos;
-            continue;
-        }
-        if (c == '(') {
-            // Find the matching ')' and its count, then read the inside that many times.
-            int nDepth = 0;
-            size_t nClose = nPos;
-            for (; nClose < nEnd; ++nClose) {
-                if (str[nClose] == '(') {
-                    ++nDepth;
-                } else if (str[nClose] == ')' && --nDepth == 0) {
-                    break;
-                }
-            }
-            if (nClose >= nEnd) {
-                return Fail(strError, "'(' without ')'");
-            }
-            size_t nInner = nPos + 1;
-            nPos = nClose + 1;
-            int nCount = 2;
-            if (!ReadNumber(nCount) || nCount < 1 || nCount > 64) {
-                return Fail(strError, "a repeat needs a count from 1 to 64");
-            }
-            size_t nAfter = nPos;
-            for (int i = 0; i < nCount; ++i) {
-                nPos = nInner;
-                if (!ReadRange(nClose, vecOut, strError)) {
-                    return false;
-                }
-            }
-            nPos = nAfter;
-            continue;
-        }
-        ++nPos;
-        int n = 0;
-        int64_t nLen = 0;
-        if (c == 'o' || c == 'v' || c == 'q' || c == 'l' || (c == 'k' && !instr.bDrums)) {
-            if (!(c == 'l' ? ReadLength(nLen, strError) : ReadNumber(n))) {
-                return Fail(strError, std::string("'") + c + "' needs a number");
-            }
-            if (c == 'o' && !instr.bDrums) {
-                if (n < 0 || n > 8) {
-                    return Fail(strError, "octave out of range");
-                }
-                nOctave = n;
-            } else if (c == 'v') {
-                nVelocity = std::max(0, std::min(15, n));
-            } else if (c == 'q') {
-                nGate = std::max(1, std::min(8, n));
-            } else if (c == 'l') {
-                nDefault = nLen;
-            } else if (c == 'k') {
-                nTranspose = n;
-            } else {
-                return Fail(strError, "drum tracks have no octaves");
-            }
-            continue;
-        }
-        if (c == '>' || c == '<') {
-            nOctave += c == '>' ? 1 : -1;
-            continue;
-        }
-        if (c == 'r') {
-            if (!ReadLength(nLen, strError)) {
-                return false;
-            }
-            nTick += nLen;
-            continue;
-        }
-        std::vector<int> vecNotes;
-        if (instr.bDrums) {
-            static const char* DRUMS = "kshpxtmc";
-            const char* pFound = std::strchr(DRUMS, c);
-            if (c == 0 || !pFound) {
-                return Fail(strError, std::string("unknown drum '") + c + "'");
-            }
-            vecNotes.push_back((int)(pFound - DRUMS));
-        } else if (c >= 'a' && c <= 'g') {
-            vecNotes.push_back(ReadPitch(c, nEnd));
-        } else if (c == '[') {
-            // A chord; octave moves inside it do not outlast it.
-            int nSaved = nOctave;
-            while (nPos < nEnd && str[nPos] != ']') {
-                char d = (char)std::tolower((unsigned char)str[nPos++]);
-                if (std::isspace((unsigned char)d)) {
-                    continue;
-                } else if (d == '>' || d == '<') {
-                    nOctave += d == '>' ? 1 : -1;
-                } else if (d >= 'a' && d <= 'g') {
-                    vecNotes.push_back(ReadPitch(d, nEnd));
-                } else {
-                    return Fail(strError, std::string("'") + d + "' inside a chord");
-                }
-            }
-            if (nPos >= nEnd) {
-                return Fail(strError, "'[' without ']'");
-            }
-            ++nPos;
-            nOctave = nSaved;
+        } else if (c == '|') {
+            bOk = ReadBarLine(strError);
+        } else if (c == '(') {
+            bOk = ReadRepeat(nEnd, vecOut, strError);
         } else {
-            return Fail(strError, std::string("unexpected '") + c + "'");
+            ++nPos;
+            bOk = ReadCommand(c, nEnd, vecOut, strError);
         }
+        if (!bOk) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Bar lines are checked, which catches a note of the wrong length where it is.
+bool CMmlReader::ReadBarLine(std::string& strError)
+{
+    if (nTick % TICKS_PER_WHOLE != 0) {
+        return Fail(strError, "bar line " + std::to_string(nTick % TICKS_PER_WHOLE) + " ticks into a bar");
+    }
+    ++nPos;
+    return true;
+}
+
+// Finds the matching ')' and its count, then reads the inside that many times.
+bool CMmlReader::ReadRepeat(size_t nEnd, std::vector<NoteEvent>& vecOut, std::string& strError)
+{
+    int nDepth = 0;
+    size_t nClose = nPos;
+    for (; nClose < nEnd; ++nClose) {
+        if (str[nClose] == '(') {
+            ++nDepth;
+        } else if (str[nClose] == ')' && --nDepth == 0) {
+            break;
+        }
+    }
+    if (nClose >= nEnd) {
+        return Fail(strError, "'(' without ')'");
+    }
+    size_t nInner = nPos + 1;
+    nPos = nClose + 1;
+    int nCount = 2;
+    if (!ReadNumber(nCount) || nCount < 1 || nCount > 64) {
+        return Fail(strError, "a repeat needs a count from 1 to 64");
+    }
+    size_t nAfter = nPos;
+    for (int i = 0; i < nCount; ++i) {
+        nPos = nInner;
+        if (!ReadRange(nClose, vecOut, strError)) {
+            return false;
+        }
+    }
+    nPos = nAfter;
+    return true;
+}
+
+// One command after its letter c: a setting, an octave step, a rest, or notes.
+bool CMmlReader::ReadCommand(char c, size_t nEnd, std::vector<NoteEvent>& vecOut, std::string& strError)
+{
+    if (c == 'o' || c == 'v' || c == 'q' || c == 'l' || (c == 'k' && !instr.bDrums)) {
+        return ReadSetting(c, strError);
+    }
+    if (c == '>' || c == '<') {
+        nOctave += c == '>' ? 1 : -1;
+        return true;
+    }
+    int64_t nLen = 0;
+    if (c == 'r') {
         if (!ReadLength(nLen, strError)) {
             return false;
         }
-        for (int nNote : vecNotes) {
-            NoteEvent ev;
-            ev.nTick = nTick;
-            ev.nLength = instr.bDrums ? nLen : std::max<int64_t>(1, nLen * nGate / 8);
-            ev.nNote = instr.bDrums ? nNote : nNote + nTranspose + instr.nTranspose;
-            ev.fVelocity = nVelocity / 15.0;
-            ev.nInstrument = nInstrument;
-            ev.nSeed = 0;
-            vecOut.push_back(ev);
-        }
         nTick += nLen;
+        return true;
     }
+    std::vector<int> vecNotes;
+    if (!ReadNotes(c, nEnd, vecNotes, strError) || !ReadLength(nLen, strError)) {
+        return false;
+    }
+    for (int nNote : vecNotes) {
+        NoteEvent ev;
+        ev.nTick = nTick;
+        ev.nLength = instr.bDrums ? nLen : std::max<int64_t>(1, nLen * nGate / 8);
+        ev.nNote = instr.bDrums ? nNote : nNote + nTranspose + instr.nTranspose;
+        ev.fVelocity = nVelocity / 15.0;
+        ev.nInstrument = nInstrument;
+        ev.nSeed = 0;
+        vecOut.push_back(ev);
+    }
+    nTick += nLen;
+    return true;
+}
+
+bool CMmlReader::ReadSetting(char c, std::string& strError)
+{
+    int n = 0;
+    int64_t nLen = 0;
+    if (!(c == 'l' ? ReadLength(nLen, strError) : ReadNumber(n))) {
+        return Fail(strError, std::string("'") + c + "' needs a number");
+    }
+    if (c == 'o' && !instr.bDrums) {
+        if (n < 0 || n > 8) {
+            return Fail(strError, "octave out of range");
+        }
+        nOctave = n;
+    } else if (c == 'v') {
+        nVelocity = std::max(0, std::min(15, n));
+    } else if (c == 'q') {
+        nGate = std::max(1, std::min(8, n));
+    } else if (c == 'l') {
+        nDefault = nLen;
+    } else if (c == 'k') {
+        nTranspose = n;
+    } else {
+        return Fail(strError, "drum tracks have no octaves");
+    }
+    return true;
+}
+
+// The pitches (or the drum) that letter c starts: one note, or a chord in brackets.
+bool CMmlReader::ReadNotes(char c, size_t nEnd, std::vector<int>& vecNotes, std::string& strError)
+{
+    if (instr.bDrums) {
+        static const char* DRUMS = "kshpxtmc";
+        const char* pFound = std::strchr(DRUMS, c);
+        if (c == 0 || !pFound) {
+            return Fail(strError, std::string("unknown drum '") + c + "'");
+        }
+        vecNotes.push_back((int)(pFound - DRUMS));
+        return true;
+    }
+    if (c >= 'a' && c <= 'g') {
+        vecNotes.push_back(ReadPitch(c, nEnd));
+        return true;
+    }
+    if (c != '[') {
+        return Fail(strError, std::string("unexpected '") + c + "'");
+    }
+    // A chord; octave moves inside it do not outlast it.
+    int nSaved = nOctave;
+    while (nPos < nEnd && str[nPos] != ']') {
+        char d = (char)std::tolower((unsigned char)str[nPos++]);
+        if (std::isspace((unsigned char)d)) {
+            continue;
+        } else if (d == '>' || d == '<') {
+            nOctave += d == '>' ? 1 : -1;
+        } else if (d >= 'a' && d <= 'g') {
+            vecNotes.push_back(ReadPitch(d, nEnd));
+        } else {
+            return Fail(strError, std::string("'") + d + "' inside a chord");
+        }
+    }
+    if (nPos >= nEnd) {
+        return Fail(strError, "'[' without ']'");
+    }
+    ++nPos;
+    nOctave = nSaved;
     return true;
 }
 
@@ -399,12 +438,27 @@ bool ExpandMacros(const std::string& strIn, const std::map<std::string, std::str
     return true;
 }
 
-} // namespace
+// Reads a score line by line: header words at the top level, track lines inside sections.
+class CScoreParser {
+public:
+    CScoreParser(const std::string& strFileName, Score& score, std::string& strError)
+        : strFileName(strFileName), score(score), strError(strError)
+    {
+    }
+    bool Parse(const std::string& strText);
 
-bool ParseScore(const std::string& strText, const std::string& strFileName, Score& score, std::string& strError)
-{
-    std::istringstream lines(strText);
-    std::string strLine;
+private:
+    bool Fail(const std::string& strWhat);
+    bool ReadTopLine(const std::string& strWord, std::istringstream& in);
+    bool ReadSectionStart(std::istringstream& in);
+    bool ReadTrackLine(const std::string& strLine);
+    bool EndSection();
+    bool AppendParts(std::istringstream& in, std::vector<NoteEvent>& vecOut, int64_t& nTicks);
+    bool Finish();
+
+    const std::string& strFileName;
+    Score& score;
+    std::string& strError;
     int nLine = 0;
     std::map<std::string, Section> mapSections;
     std::map<std::string, int> mapInstruments;
@@ -416,25 +470,18 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
     std::map<std::string, bool> mapInherited;
     std::string strLastInst;
     bool bInSection = false, bHaveBody = false;
-    auto fail = [&](const std::string& strWhat) {
-        strError = strFileName + ":" + std::to_string(nLine) + ": " + strWhat;
-        return false;
-    };
-    auto appendParts = [&](std::istringstream& in, std::vector<NoteEvent>& vecOut, int64_t& nTicks) {
-        std::string strName;
-        while (in >> strName) {
-            auto it = mapSections.find(strName);
-            if (it == mapSections.end()) {
-                return fail("no section '" + strName + "'");
-            }
-            for (NoteEvent ev : it->second.vecEvents) {
-                ev.nTick += nTicks;
-                vecOut.push_back(ev);
-            }
-            nTicks += it->second.nTicks;
-        }
-        return true;
-    };
+};
+
+bool CScoreParser::Fail(const std::string& strWhat)
+{
+    strError = strFileName + ":" + std::to_string(nLine) + ": " + strWhat;
+    return false;
+}
+
+bool CScoreParser::Parse(const std::string& strText)
+{
+    std::istringstream lines(strText);
+    std::string strLine;
     while (std::getline(lines, strLine)) {
         ++nLine;
         size_t nHash = strLine.find('#');
@@ -446,137 +493,181 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
         if (!(in >> strWord)) {
             continue;
         }
-        if (bInSection) {
-            if (strWord == "end") {
-                std::map<int, std::pair<std::vector<NoteEvent>, int64_t>> mapTracks;
-                for (const auto& [strInst, strMml] : mapTrackText) {
-                    int nInst = mapInstruments[strInst];
-                    auto& track = mapTracks[nInst];
-                    CMmlReader reader(strMml, score.vecInstruments[nInst], nInst);
-                    std::string strWhy;
-                    if (!reader.Read(track.first, track.second, strWhy)) {
-                        nLine = mapTrackLine[strInst];
-                        return fail("track '" + strInst + "': " + strWhy);
-                    }
-                }
-                mapSectionText[strSection] = mapTrackText;
-                Section& section = mapSections[strSection];
-                std::string strWhy;
-                if (!CloseSection(mapTracks, section, score, strWhy)) {
-                    return fail("section '" + strSection + "': " + strWhy);
-                }
-                bInSection = false;
-                continue;
-            }
-            size_t nColon = strLine.find(':');
-            std::string strInst, strNotes = strLine;
-            const bool bNamed = nColon != std::string::npos;
-            if (!bNamed) {
-                // A line without a name carries on the track above it.
-                if (strLastInst.empty()) {
-                    return fail("expected 'instrument: notes' or 'end'");
-                }
-                strInst = strLastInst;
-            } else {
-                std::istringstream nameIn(strLine.substr(0, nColon));
-                nameIn >> strInst;
-                strNotes = strLine.substr(nColon + 1);
-            }
-            if (!mapInstruments.count(strInst)) {
-                return fail("no instrument '" + strInst + "'");
-            }
-            std::string strMml;
-            if (!ExpandMacros(strNotes, mapMacros, strMml, strError)) {
-                return fail(strError);
-            }
-            if (bNamed && (!mapTrackText.count(strInst) || mapInherited[strInst])) {
-                // A section built from another replaces a track it names again.
-                mapTrackLine[strInst] = nLine;
-                mapTrackText[strInst].clear();
-                mapInherited[strInst] = false;
-            }
-            mapTrackText[strInst] += " " + strMml;
-            strLastInst = strInst;
-            continue;
-        }
-        if (strWord == "title") {
-            std::getline(in, score.strName);
-        } else if (strWord == "tempo") {
-            if (!(in >> score.fTempo) || score.fTempo < 40 || score.fTempo > 300) {
-                return fail("tempo needs beats per minute from 40 to 300");
-            }
-        } else if (strWord == "echo") {
-            if (!(in >> score.fEchoBeats >> score.fEchoFeedback) || score.fEchoBeats <= 0 || score.fEchoFeedback < 0 ||
-                score.fEchoFeedback > 0.9) {
-                return fail("echo needs beats and a feedback below 0.9");
-            }
-        } else if (strWord == "room") {
-            if (!(in >> score.fRoom >> score.fReverbLevel) || score.fRoom < 0 || score.fRoom > 0.95) {
-                return fail("room needs a size below 0.95 and a level");
-            }
-        } else if (strWord == "inst") {
-            Instrument inst;
-            std::string strWhy;
-            if (!ParseInstrument(in, inst, strWhy)) {
-                return fail(strWhy);
-            }
-            if (mapInstruments.count(inst.strName)) {
-                return fail("instrument '" + inst.strName + "' defined twice");
-            }
-            mapInstruments[inst.strName] = (int)score.vecInstruments.size();
-            score.vecInstruments.push_back(inst);
-        } else if (strWord == "define") {
-            std::string strName, strRest;
-            if (!(in >> strName) || !std::getline(in, strRest)) {
-                return fail("define needs a name and its notes");
-            }
-            mapMacros[strName] = strRest;
-        } else if (strWord == "section") {
-            if (!(in >> strSection) || mapSections.count(strSection)) {
-                return fail("a section needs a new name");
-            }
-            mapTrackText.clear();
-            mapTrackLine.clear();
-            mapInherited.clear();
-            strLastInst.clear();
-            std::string strFrom, strBase;
-            if (in >> strFrom) {
-                if (strFrom != "from" || !(in >> strBase) || !mapSectionText.count(strBase)) {
-                    return fail("expected 'section NAME' or 'section NAME from SECTION'");
-                }
-                mapTrackText = mapSectionText[strBase];
-                for (const auto& [strInst, strText] : mapTrackText) {
-                    mapInherited[strInst] = true;
-                    mapTrackLine[strInst] = nLine;
-                }
-            }
-            bInSection = true;
-        } else if (strWord == "intro") {
-            if (!appendParts(in, score.vecIntro, score.nIntroTicks)) {
-                return false;
-            }
-        } else if (strWord == "loop" || strWord == "once") {
-            if (bHaveBody) {
-                return fail("the song already has its loop or once line");
-            }
-            score.bLoop = strWord == "loop";
-            bHaveBody = true;
-            if (!appendParts(in, score.vecBody, score.nBodyTicks)) {
-                return false;
-            }
+        bool bOk;
+        if (!bInSection) {
+            bOk = ReadTopLine(strWord, in);
+        } else if (strWord == "end") {
+            bOk = EndSection();
         } else {
-            return fail("unknown word '" + strWord + "'");
+            bOk = ReadTrackLine(strLine);
+        }
+        if (!bOk) {
+            return false;
         }
     }
+    return Finish();
+}
+
+bool CScoreParser::ReadTopLine(const std::string& strWord, std::istringstream& in)
+{
+    if (strWord == "title") {
+        std::getline(in, score.strName);
+    } else if (strWord == "tempo") {
+        if (!(in >> score.fTempo) || score.fTempo < 40 || score.fTempo > 300) {
+            return Fail("tempo needs beats per minute from 40 to 300");
+        }
+    } else if (strWord == "echo") {
+        if (!(in >> score.fEchoBeats >> score.fEchoFeedback) || score.fEchoBeats <= 0 || score.fEchoFeedback < 0 ||
+            score.fEchoFeedback > 0.9) {
+            return Fail("echo needs beats and a feedback below 0.9");
+        }
+    } else if (strWord == "room") {
+        if (!(in >> score.fRoom >> score.fReverbLevel) || score.fRoom < 0 || score.fRoom > 0.95) {
+            return Fail("room needs a size below 0.95 and a level");
+        }
+    } else if (strWord == "inst") {
+        Instrument inst;
+        std::string strWhy;
+        if (!ParseInstrument(in, inst, strWhy)) {
+            return Fail(strWhy);
+        }
+        if (mapInstruments.count(inst.strName)) {
+            return Fail("instrument '" + inst.strName + "' defined twice");
+        }
+        mapInstruments[inst.strName] = (int)score.vecInstruments.size();
+        score.vecInstruments.push_back(inst);
+    } else if (strWord == "define") {
+        std::string strName, strRest;
+        if (!(in >> strName) || !std::getline(in, strRest)) {
+            return Fail("define needs a name and its notes");
+        }
+        mapMacros[strName] = strRest;
+    } else if (strWord == "section") {
+        return ReadSectionStart(in);
+    } else if (strWord == "intro") {
+        return AppendParts(in, score.vecIntro, score.nIntroTicks);
+    } else if (strWord == "loop" || strWord == "once") {
+        if (bHaveBody) {
+            return Fail("the song already has its loop or once line");
+        }
+        score.bLoop = strWord == "loop";
+        bHaveBody = true;
+        return AppendParts(in, score.vecBody, score.nBodyTicks);
+    } else {
+        return Fail("unknown word '" + strWord + "'");
+    }
+    return true;
+}
+
+bool CScoreParser::ReadSectionStart(std::istringstream& in)
+{
+    if (!(in >> strSection) || mapSections.count(strSection)) {
+        return Fail("a section needs a new name");
+    }
+    mapTrackText.clear();
+    mapTrackLine.clear();
+    mapInherited.clear();
+    strLastInst.clear();
+    std::string strFrom, strBase;
+    if (in >> strFrom) {
+        if (strFrom != "from" || !(in >> strBase) || !mapSectionText.count(strBase)) {
+            return Fail("expected 'section NAME' or 'section NAME from SECTION'");
+        }
+        mapTrackText = mapSectionText[strBase];
+        for (const auto& [strInst, strText] : mapTrackText) {
+            mapInherited[strInst] = true;
+            mapTrackLine[strInst] = nLine;
+        }
+    }
+    bInSection = true;
+    return true;
+}
+
+bool CScoreParser::ReadTrackLine(const std::string& strLine)
+{
+    size_t nColon = strLine.find(':');
+    std::string strInst, strNotes = strLine;
+    const bool bNamed = nColon != std::string::npos;
+    if (!bNamed) {
+        // A line without a name carries on the track above it.
+        if (strLastInst.empty()) {
+            return Fail("expected 'instrument: notes' or 'end'");
+        }
+        strInst = strLastInst;
+    } else {
+        std::istringstream nameIn(strLine.substr(0, nColon));
+        nameIn >> strInst;
+        strNotes = strLine.substr(nColon + 1);
+    }
+    if (!mapInstruments.count(strInst)) {
+        return Fail("no instrument '" + strInst + "'");
+    }
+    std::string strMml;
+    if (!ExpandMacros(strNotes, mapMacros, strMml, strError)) {
+        return Fail(strError);
+    }
+    if (bNamed && (!mapTrackText.count(strInst) || mapInherited[strInst])) {
+        // A section built from another replaces a track it names again.
+        mapTrackLine[strInst] = nLine;
+        mapTrackText[strInst].clear();
+        mapInherited[strInst] = false;
+    }
+    mapTrackText[strInst] += " " + strMml;
+    strLastInst = strInst;
+    return true;
+}
+
+bool CScoreParser::EndSection()
+{
+    std::map<int, std::pair<std::vector<NoteEvent>, int64_t>> mapTracks;
+    for (const auto& [strInst, strMml] : mapTrackText) {
+        int nInst = mapInstruments[strInst];
+        auto& track = mapTracks[nInst];
+        CMmlReader reader(strMml, score.vecInstruments[nInst], nInst);
+        std::string strWhy;
+        if (!reader.Read(track.first, track.second, strWhy)) {
+            nLine = mapTrackLine[strInst];
+            return Fail("track '" + strInst + "': " + strWhy);
+        }
+    }
+    mapSectionText[strSection] = mapTrackText;
+    Section& section = mapSections[strSection];
+    std::string strWhy;
+    if (!CloseSection(mapTracks, section, score, strWhy)) {
+        return Fail("section '" + strSection + "': " + strWhy);
+    }
+    bInSection = false;
+    return true;
+}
+
+bool CScoreParser::AppendParts(std::istringstream& in, std::vector<NoteEvent>& vecOut, int64_t& nTicks)
+{
+    std::string strName;
+    while (in >> strName) {
+        auto it = mapSections.find(strName);
+        if (it == mapSections.end()) {
+            return Fail("no section '" + strName + "'");
+        }
+        for (NoteEvent ev : it->second.vecEvents) {
+            ev.nTick += nTicks;
+            vecOut.push_back(ev);
+        }
+        nTicks += it->second.nTicks;
+    }
+    return true;
+}
+
+bool CScoreParser::Finish()
+{
     if (bInSection) {
-        return fail("section '" + strSection + "' has no 'end'");
+        return Fail("section '" + strSection + "' has no 'end'");
     }
     if (!bHaveBody || score.nBodyTicks == 0) {
-        return fail("the song needs a 'loop' or 'once' line with music in it");
+        return Fail("the song needs a 'loop' or 'once' line with music in it");
     }
     if (score.bLoop && score.nIntroTicks == 0) {
         // The intro carries the fade into the loop, so the first sample is silence.
-        return fail("a looping song needs an intro");
+        return Fail("a looping song needs an intro");
     }
     // Seeds follow the events' order, the same on every pass of a loop.
     uint32_t nSeed = 1;
@@ -587,6 +678,13 @@ bool ParseScore(const std::string& strText, const std::string& strFileName, Scor
         ev.nSeed = nSeed++ * 2654435761u;
     }
     return true;
+}
+
+} // namespace
+
+bool ParseScore(const std::string& strText, const std::string& strFileName, Score& score, std::string& strError)
+{
+    return CScoreParser(strFileName, score, strError).Parse(strText);
 }
 
 bool LoadScore(const std::string& strPath, Score& score, std::string& strError)
