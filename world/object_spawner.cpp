@@ -1,7 +1,13 @@
 #include <cstdio>
 
+#include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
 #include "world/boss.h"
+#include "world/enemy_drift.h"
+#include "world/enemy_path.h"
+#include "world/enemy_states.h"
+#include "world/enemy_waypoint.h"
+#include "world/fire_pattern_tables.h"
 #include "world/game_world.h"
 #include "world/stage_event.h"
 #include "world/waypoint_tables.h"
@@ -9,10 +15,6 @@
 namespace {
 
 const DWORD SPAWN_KIND_LAST = 30;
-// Tovek's two looks, Applepie's eight directions, Takokurage's two routes of 105 points.
-const DWORD TOVEK_LOOKS = 2;
-const DWORD APPLEPIE_DIRECTIONS = 8;
-const DWORD TAKOKURAGE_ROUTES = 2;
 
 struct SpawnValueCheck {
     DWORD nKind;
@@ -32,7 +34,8 @@ const SpawnValueCheck SPAWN_VALUE_CHECKS[] = {
     {SPAWN_TOVEK, 4, TOVEK_LOOKS, "look"},
     {SPAWN_SANDWICH, 3, WAYPOINTS_SANDWICH_COUNT, "path start"},
     {SPAWN_KESTELPEN, 3, WAYPOINTS_KESTELPEN_COUNT, "path start"},
-    {SPAWN_TAKOKURAGE, 3, TAKOKURAGE_ROUTES, "route"},
+    // Tested before it is multiplied into a first path point.
+    {SPAWN_TAKOKURAGE, 3, TAKOKURAGE_STARTS, "route"},
     {SPAWN_UMIUSHI, 3, WAYPOINTS_UMIUSHI_COUNT, "path start"},
     {SPAWN_ITACHOCO, 3, WAYPOINTS_ITACHOCO_COUNT, "path start"},
 };
@@ -88,10 +91,67 @@ void CStageEventCursor::Spawn(CGameWorld* pWorld, CTaskList* pTasks)
     if (!CheckSpawnValues(nIndex, rec, nKind)) {
         return;
     }
-    (void)pWorld;
     (void)pTasks;
+    const D3DXVECTOR2 pos((float)rec.anParam[1], (float)rec.anParam[2]);
+    const DWORD nValue3 = (DWORD)rec.anParam[3];
+    const DWORD nValue4 = (DWORD)rec.anParam[4];
     switch (nKind) {
     case SPAWN_NONE:
+        return;
+    case SPAWN_APOLLO:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyApollo(pos, nValue3));
+        return;
+    case SPAWN_POCKY:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyPocky(pos, nValue3));
+        return;
+    case SPAWN_JERRYBEANS:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyJerryBeans(pos, nValue3, (DWORD)(crt_rand() % JERRYBEANS_LOOKS)));
+        return;
+    case SPAWN_KUMA:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyKuma(pos, nValue3, nValue4));
+        return;
+    case SPAWN_PASHEL:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyPashel(pos, nValue3 == 1));
+        return;
+    case SPAWN_BOOK:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyBook(pos));
+        return;
+    case SPAWN_BOOK2:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyBook2(pos));
+        return;
+    case SPAWN_PRINTER:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyPrinter(pos));
+        return;
+    case SPAWN_KAKIPI:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyKakipi(pos, nValue3));
+        return;
+    case SPAWN_FRUITPUNCH:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyFruitPunch(pos));
+        return;
+    case SPAWN_APPLEPIE:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyApplepie(pos, nValue3));
+        return;
+    case SPAWN_TOVEK:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyTovek(pos, nValue3, nValue4));
+        return;
+    case SPAWN_SANDWICH:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemySandwich(pos, nValue3));
+        return;
+    case SPAWN_KESTELPEN:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyKestelpen(pos, nValue3));
+        return;
+    case SPAWN_TAKOKURAGE:
+        AddSpawnedEnemy(
+            pWorld, new CGameEntityEnemyTakokurage(pos, pWorld, PATH_TAKOKURAGE, TAKOKURAGE_START_STRIDE * nValue3));
+        return;
+    case SPAWN_UMIUSHI:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyUmiushi(pos, nValue3));
+        return;
+    case SPAWN_ITACHOCO:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemyItachoco(pos, nValue3));
+        return;
+    case SPAWN_ENEMY01:
+        AddSpawnedEnemy(pWorld, new CGameEntityEnemy01(pos, 16, 10, 0, pWorld, PATH_ENEMY01, 0, g_fipMoveTable2.aInfo));
         return;
     default: {
         char szLine[96];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "world/enemy_path.h"
 #include "world/waypoint_tables.h"
 
 namespace {
@@ -89,6 +90,46 @@ TEST(WaypointTables, MirroredChainsNegateTheFirstChainsX)
     for (int nLast : {9, 19, 29, 39, 48, 58}) {
         EXPECT_EQ(WAYPOINTS_KUMA[nLast].fDy, -64.0f) << nLast;
     }
+}
+
+TEST(PathTables, EnemyOneCirclesThePlayerAfterItsApproach)
+{
+    const float EXPECTED[PATH_ENEMY01_COUNT][5] = {
+        {0, -64, 8, 0, 1}, {-64, 0, 2, 1, 2}, {0, 64, 2, 1, 3}, {64, 0, 2, 1, 4}, {0, -64, 2, 1, 1},
+    };
+    for (int i = 0; i < PATH_ENEMY01_COUNT; ++i) {
+        const PathPointRecord& p = PATH_ENEMY01[i];
+        EXPECT_EQ(p.nPosType, PATH_POS_PLAYER);
+        EXPECT_EQ(p.fX, EXPECTED[i][0]);
+        EXPECT_EQ(p.fY, EXPECTED[i][1]);
+        EXPECT_EQ(p.fSpeed, EXPECTED[i][2]);
+        EXPECT_EQ(p.bFire, EXPECTED[i][3]);
+        EXPECT_EQ(p.nNext, (LONG)EXPECTED[i][4]);
+    }
+}
+
+TEST(PathTables, TakokurageDescendsFourStrokesOfOneHundredTenThenDropsOut)
+{
+    const float STROKE_Y[25] = {10, 20,  30,  40,  50,  60,  70,  80,  85,  90,  92,  94, 96,
+                                98, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+    const float STROKE_SPEED[25] = {8,    8,    8,    8,    6,    6,    4,    4,    3,    2,    1.5f, 1,   0.5f,
+                                    0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f};
+    for (int i = 0; i < PATH_TAKOKURAGE_COUNT; ++i) {
+        const PathPointRecord& p = PATH_TAKOKURAGE[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p.nPosType, PATH_POS_SPAWN);
+        EXPECT_EQ(p.fX, 0.0f);
+        EXPECT_EQ(p.bFire, 1);
+        EXPECT_EQ(p.nNext, i + 1 < PATH_TAKOKURAGE_COUNT ? i + 1 : PATH_NEXT_NONE);
+        if (i < 100) {
+            EXPECT_EQ(p.fY, 110.0f * (float)(i / 25) + STROKE_Y[i % 25]);
+            EXPECT_EQ(p.fSpeed, STROKE_SPEED[i % 25]);
+        } else {
+            EXPECT_EQ(p.fY, 450.0f + 10.0f * (float)(i - 100));
+            EXPECT_EQ(p.fSpeed, 8.0f);
+        }
+    }
+    EXPECT_EQ(PATH_TAKOKURAGE[TAKOKURAGE_START_STRIDE].fY, 500.0f);
 }
 
 } // namespace
