@@ -23,6 +23,7 @@
 #include "world/effects_popup.h"
 #include "world/game_world.h"
 #include "world/item.h"
+#include "world/pixel_frame.h"
 #include "world/player.h"
 
 namespace {
@@ -104,12 +105,7 @@ TEST(EffectPixelTest, AGlitterAddsAndAPopupBlendsOverAMagentaHeart)
         // items draw with, then the two passes under test.
         CCommandList* pCommands = pGraphics->GetCommandList();
         pCommands->Clear();
-        CStateBlockCommand base;
-        base.vecRenderStates = {{D3DRS_CULLMODE, D3DCULL_NONE}, {D3DRS_LIGHTING, FALSE}, {D3DRS_SPECULARENABLE, TRUE}};
-        pCommands->Add(base);
-        CSetFvfCommand fvf;
-        fvf.nFVF = FVF_SCREENVERTEX;
-        pCommands->Add(fvf);
+        QueueStageBaseState(pCommands);
         pWorld->ehEnemy.Draw(pWorld, pRoot->pTaskList);
         pWorld->ehItem.Draw(pWorld, pRoot->pTaskList);
         pWorld->ehEffectParticle.Draw(pWorld, pRoot->pTaskList);
