@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "harness/scratch_folder.h"
 #include "platform/win32/debug_output.h"
 #include "tests/world/stage_event_builder.h"
 #include "world/stage_event.h"
@@ -12,7 +13,7 @@ namespace {
 
 std::string WriteTable(const char* pszName, const std::vector<BYTE>& bytes)
 {
-    std::string strPath = ::testing::TempDir() + pszName;
+    std::string strPath = ScratchPath(pszName).string();
     FILE* fp = std::fopen(strPath.c_str(), "wb");
     if (!bytes.empty()) {
         std::fwrite(bytes.data(), 1, bytes.size(), fp);
@@ -66,7 +67,7 @@ TEST(StageEventTable, MissingFileIsRefusedByName)
 {
     std::vector<StageEventRecord> records;
     DebugOutput_Clear();
-    std::string strPath = ::testing::TempDir() + "no_such_table.bin";
+    std::string strPath = ScratchPath("no_such_table.bin").string();
     EXPECT_EQ(ReadStageEventTable(strPath.c_str(), records), STAGE_EVENTS_MISSING);
     EXPECT_TRUE(records.empty());
     EXPECT_NE(DebugOutput_GetText().find(strPath), std::string::npos);

@@ -15,6 +15,7 @@
 #include "framework/task.h"
 #include "framework/texture_table.h"
 #include "harness/harness.h"
+#include "harness/scratch_folder.h"
 #include "platform/d3d9/d3d9_backbuffer.h"
 #include "platform/d3d9_dds_file.h"
 #include "world/game_world.h"
@@ -50,7 +51,7 @@ protected:
                 vecTexels[y * 512 + x] = texel(x, y);
             }
         }
-        const std::string strPath = ::testing::TempDir() + "stage_tile_" + std::to_string(nSlot) + ".dds";
+        const std::string strPath = ScratchPath("stage_tile_" + std::to_string(nSlot) + ".dds").string();
         ASSERT_TRUE(WriteDdsFile(strPath, MakeArgbDds(512, 512, vecTexels)));
         ASSERT_EQ(pFramework->pGraphics->GetTextureTable()->Load(strPath.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
                                                                  D3DFMT_UNKNOWN, D3DPOOL_DEFAULT, D3DX_FILTER_NONE,
