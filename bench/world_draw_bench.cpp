@@ -9,11 +9,11 @@
 #include "framework/graphics_device.h"
 #include "harness/world_rig.h"
 #include "harness/world_standins.h"
+#include "world/enemy_kinds.h"
 
 namespace {
 
 // The stage's texture slots the scene draws from.
-const LONG ENEMY_TEXTURES[3] = {37, 38, 39};
 const LONG BOSS_TEXTURE = 42;
 const LONG PARTICLE_TEXTURES[2] = {34, 35};
 const LONG BOMB_TEXTURE = 34;
@@ -23,11 +23,19 @@ void BuildDenseScene(CWorldRig& rig)
     for (int i = 0; i < 2000; ++i) {
         rig.AddEnemyBullet(new CStandInEnemyBullet(D3DXVECTOR2(60.0f + (float)(i % 300), 20.0f + (float)(i / 5))));
     }
-    // Three textures in runs of ten; one enemy in ten blended.
+    // The enemy kinds in runs of ten, each run on its kind's sheet; one enemy in ten blended.
     for (int i = 0; i < 150; ++i) {
-        CStandInEnemy* p = rig.AddEnemy(new CStandInEnemy(D3DXVECTOR2(60.0f + (float)(i * 2), 100.0f)));
-        p->look.nTexture = ENEMY_TEXTURES[(i / 10) % 3];
-        p->look.nBlend = i % 10 == 9 ? BLEND_ALPHA : BLEND_OPAQUE;
+        D3DXVECTOR2 pos(60.0f + (float)(i * 2), 100.0f);
+        int nKind = ENEMY_KINDS[(i / 10) % ENEMY_KIND_COUNT];
+        if (i % 10 != 9) {
+            rig.AddEnemy(MakeEnemyOfKind(nKind, pos, 0, 0, rig.World()));
+            continue;
+        }
+        EntityQuad quad;
+        rig.World()->ehEnemy.deqElements.back()->Draw(rig.World(), &quad);
+        CStandInEnemy* p = rig.AddEnemy(new CStandInEnemy(pos));
+        p->look.nTexture = quad.nTexture;
+        p->look.nBlend = BLEND_ALPHA;
     }
     rig.AddEnemy(new CStandInBoss(D3DXVECTOR2(240, 80)))->look.nTexture = BOSS_TEXTURE;
     for (int i = 0; i < 8; ++i) {

@@ -5,16 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "harness/world_rig.h"
-#include "world/enemy_drift.h"
-#include "world/enemy_path.h"
-#include "world/enemy_states.h"
-#include "world/enemy_waypoint.h"
-#include "world/fire_pattern_tables.h"
+#include "world/enemy_kinds.h"
 
 namespace {
 
 const int ENEMY_COUNT = 150;
-const int CLASS_COUNT = 18;
 // Frames before the field is set up again, so that most enemies are still on it.
 const DWORD SCENE_FRAMES = 120;
 
@@ -41,50 +36,8 @@ void SetPacks()
         info.nMaxY = 480;
         info.nBulletType = 1;
         info.fSpeed = 2.0f;
-        info.nStartFrame = (DWORD)(nPhase++ * 60 / CLASS_COUNT) % 60;
+        info.nStartFrame = (DWORD)(nPhase++ * 60 / ENEMY_KIND_COUNT) % 60;
         entry.pPack->aInfo[0] = info;
-    }
-}
-
-CGameEntity* MakeEnemy(int nClass, const D3DXVECTOR2& pos, CGameWorld* pWorld)
-{
-    switch (nClass) {
-    case 0:
-        return new CGameEntityEnemyApollo(pos, 0);
-    case 1:
-        return new CGameEntityEnemyPocky(pos, pos.x < 240.0f ? 0 : 1);
-    case 2:
-        return new CGameEntityEnemyJerryBeans(pos, 0, 3);
-    case 3:
-        return new CGameEntityEnemyKuma(pos, 0, 10);
-    case 4:
-        return new CGameEntityEnemyPashel(pos, 1);
-    case 5:
-        return new CGameEntityEnemyBook(pos);
-    case 6:
-        return new CGameEntityEnemyBook2(pos);
-    case 7:
-        return new CGameEntityEnemyPrinter(pos);
-    case 8:
-        return new CGameEntityEnemyKakipi(pos, 0);
-    case 9:
-        return new CGameEntityEnemyFruitPunch(pos);
-    case 10:
-        return new CGameEntityEnemyApplepie(pos, 5);
-    case 11:
-        return new CGameEntityEnemyTovek(pos, 0, 1);
-    case 12:
-        return new CGameEntityEnemySandwich(pos, 15);
-    case 13:
-        return new CGameEntityEnemyKestelpen(pos, 0);
-    case 14:
-        return new CGameEntityEnemyTakokurage(pos, pWorld, PATH_TAKOKURAGE, 0);
-    case 15:
-        return new CGameEntityEnemyUmiushi(pos, 0);
-    case 16:
-        return new CGameEntityEnemyItachoco(pos, 0);
-    default:
-        return new CGameEntityEnemy01(pos, 16, 10, 0, pWorld, PATH_ENEMY01, 0, g_fipMoveTable2.aInfo);
     }
 }
 
@@ -104,7 +57,8 @@ void BuildScene(CWorldRig& rig, int nClass)
     Sweep(pWorld);
     for (int i = 0; i < ENEMY_COUNT; ++i) {
         D3DXVECTOR2 pos(40.0f + (float)(i % 15) * 28.0f, 20.0f + (float)(i / 15) * 30.0f);
-        rig.AddEnemy(MakeEnemy(nClass < 0 ? i % CLASS_COUNT : nClass, pos, pWorld));
+        int nKind = ENEMY_KINDS[nClass < 0 ? i % ENEMY_KIND_COUNT : nClass];
+        rig.AddEnemy(MakeEnemyOfKind(nKind, pos, 0, 0, pWorld));
     }
 }
 
@@ -139,6 +93,6 @@ BENCHMARK(BM_EnemiesAllClasses)->Unit(benchmark::kMicrosecond);
 
 // One class at a time, to find the costliest.
 void BM_EnemiesOneClass(benchmark::State& state) { RunEnemies(state, (int)state.range(0)); }
-BENCHMARK(BM_EnemiesOneClass)->DenseRange(0, CLASS_COUNT - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EnemiesOneClass)->DenseRange(0, ENEMY_KIND_COUNT - 1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
