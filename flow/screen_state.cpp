@@ -2,6 +2,7 @@
 
 #include "flow/task_services.h"
 #include "framework/command_list.h"
+#include "world/game_bg.h"
 
 namespace {
 
@@ -11,21 +12,10 @@ const float FADER_Z = 2.0f / 1024.0f;
 
 void BuildSpriteState(CStateBlockCommand* pBlock, BOOL bAlphaBlend, DWORD nAlphaRef)
 {
-    pBlock->vecStageStates = {
-        {0, D3DTSS_COLOROP, D3DTOP_MODULATE},  {0, D3DTSS_COLORARG1, D3DTA_CURRENT},
-        {0, D3DTSS_COLORARG2, D3DTA_TEXTURE},  {0, D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-        {0, D3DTSS_ALPHAARG1, D3DTA_CURRENT},  {0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE},
-        {1, D3DTSS_COLOROP, D3DTOP_ADD},       {1, D3DTSS_COLORARG1, D3DTA_CURRENT},
-        {1, D3DTSS_COLORARG2, D3DTA_SPECULAR}, {1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
-        {1, D3DTSS_ALPHAARG1, D3DTA_CURRENT},  {2, D3DTSS_COLOROP, D3DTOP_DISABLE},
-        {2, D3DTSS_ALPHAOP, D3DTOP_DISABLE},
-    };
-    pBlock->vecSamplerStates = {
-        {0, D3DSAMP_MINFILTER, D3DTEXF_NONE},    {0, D3DSAMP_MAGFILTER, D3DTEXF_POINT},
-        {0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP}, {0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP},
-        {1, D3DSAMP_MINFILTER, D3DTEXF_NONE},    {1, D3DSAMP_MAGFILTER, D3DTEXF_POINT},
-        {2, D3DSAMP_MINFILTER, D3DTEXF_NONE},    {2, D3DSAMP_MAGFILTER, D3DTEXF_POINT},
-    };
+    AddStageSamplerStates(pBlock, D3DTOP_MODULATE);
+    // The title's background scrolls by moving its texture coordinates.
+    pBlock->vecSamplerStates.push_back({0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP});
+    pBlock->vecSamplerStates.push_back({0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP});
     pBlock->vecRenderStates = {
         {D3DRS_ALPHABLENDENABLE, (DWORD)bAlphaBlend},
         {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
@@ -63,11 +53,7 @@ void QueueSpriteState(CCommandList* pList, DWORD nSortKey, BOOL bAlphaBlend, DWO
     block.nSortKey = nSortKey;
     BuildSpriteState(&block, bAlphaBlend, nAlphaRef);
     pList->Add(block);
-    CSetVertexShaderCommand shader;
-    pList->Add(shader);
-    CSetFvfCommand fvf;
-    fvf.nFVF = FVF_SCREENVERTEX;
-    pList->Add(fvf);
+    QueueScreenVertexFormat(pList, 0);
 }
 
 void QueueFader(CCommandList* pList, DWORD nSortKey, DWORD nDiffuse)
