@@ -275,6 +275,37 @@ int CScriptHost::RunFile(const char* pszPath)
     return nStatus;
 }
 
+namespace {
+
+void CallWatchdog(lua_State* L, lua_Debug*) { luaL_error(L, "script call runs too long"); }
+
+} // namespace
+
+int CScriptHost::CallGlobal(const char* pszName, int nInstructionLimit, std::string* pstrError)
+{
+    if (!bInitialised || pszName == nullptr) {
+        *pstrError = "no script state";
+        return SCRIPT_CALL_NOT_READY;
+    }
+    int nTop = lua_gettop(L);
+    lua_pushstring(L, pszName);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    if (lua_isnil(L, -1)) {
+        lua_settop(L, nTop);
+        *pstrError = std::string(pszName) + " is not defined";
+        return SCRIPT_CALL_UNDEFINED;
+    }
+    lua_sethook(L, CallWatchdog, LUA_MASKCOUNT, nInstructionLimit);
+    int nStatus = lua_pcall(L, 0, 0, 0);
+    lua_sethook(L, nullptr, 0, 0);
+    if (nStatus != 0) {
+        const char* pszMessage = lua_tostring(L, -1);
+        *pstrError = pszMessage != nullptr ? pszMessage : "(error object is not a string)";
+    }
+    lua_settop(L, nTop);
+    return nStatus;
+}
+
 void CScriptHost::Collect()
 {
     if (bInitialised) {

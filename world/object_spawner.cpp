@@ -3,12 +3,15 @@
 #include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
 #include "world/boss.h"
+#include "world/boss_option.h"
+#include "world/boss_ostra.h"
 #include "world/enemy_drift.h"
 #include "world/enemy_path.h"
 #include "world/enemy_states.h"
 #include "world/enemy_waypoint.h"
 #include "world/fire_pattern_tables.h"
 #include "world/game_world.h"
+#include "world/script_boss.h"
 #include "world/stage_event.h"
 #include "world/waypoint_tables.h"
 
@@ -56,6 +59,89 @@ bool CheckSpawnValues(DWORD nIndex, const StageEventRecord& rec, DWORD nKind)
     return true;
 }
 
+// Options stand at the record's x on the top edge until the script moves them; each joins
+// the lists as soon as it is built, ahead of its boss.
+template <class T>
+CGameEntity* SpawnOption(CGameWorld* pWorld, float fX)
+{
+    CGameEntity* pOption = new T(D3DXVECTOR2(fX, 0.0f), pWorld);
+    AddSpawnedEnemy(pWorld, pOption);
+    return pOption;
+}
+
+void SpawnBoss(CGameWorld* pWorld, CTaskList* pTasks, DWORD nKind, const D3DXVECTOR2& pos)
+{
+    CGameEntity* apOptions[4] = {};
+    size_t nOptions = 0;
+    CGameEntityBoss* pBoss = nullptr;
+    switch (nKind) {
+    case SPAWN_BOSS_SMALL_OSTRA:
+        pBoss = new CGameEntityBossSmallOstra(pos);
+        break;
+    case SPAWN_BOSS_OSTRA: {
+        CGameEntityUfo* pUfo0 = new CGameEntityUfo(D3DXVECTOR2(pos.x - 40.0f, pos.y + 88.0f), 0);
+        AddSpawnedEnemy(pWorld, pUfo0);
+        CGameEntityUfo* pUfo1 = new CGameEntityUfo(D3DXVECTOR2(pos.x + 40.0f, pos.y + 88.0f), 1);
+        AddSpawnedEnemy(pWorld, pUfo1);
+        pBoss = new CGameEntityBossOstra(pos, pUfo0, pUfo1);
+        break;
+    }
+    case SPAWN_BOSS_PIRROW: {
+        // Built Pirrow, Pirrow, Nemra, but the Nemra option is the script's option 0.
+        CGameEntity* pFirst = SpawnOption<CGameEntityPirrowOption>(pWorld, pos.x);
+        CGameEntity* pSecond = SpawnOption<CGameEntityPirrowOption>(pWorld, pos.x);
+        apOptions[0] = SpawnOption<CGameEntityNemraOption>(pWorld, pos.x);
+        apOptions[1] = pFirst;
+        apOptions[2] = pSecond;
+        nOptions = 3;
+        pBoss = new CGameEntityBossPirrow(pos);
+        break;
+    }
+    case SPAWN_BOSS_SMALL_PIRROW:
+        pBoss = new CGameEntityBossSmallPirrow(pos);
+        break;
+    case SPAWN_BOSS_SMALL_BRESKA:
+        apOptions[nOptions++] = SpawnOption<CGameEntitySmallJinkleOption>(pWorld, pos.x);
+        apOptions[nOptions++] = SpawnOption<CGameEntitySmallBreskaOption>(pWorld, pos.x);
+        apOptions[nOptions++] = SpawnOption<CGameEntitySmallBreskaOption>(pWorld, pos.x);
+        pBoss = new CGameEntityBossSmallBreska(pos);
+        break;
+    case SPAWN_BOSS_BRESKA:
+        apOptions[nOptions++] = SpawnOption<CGameEntityJinkleOption>(pWorld, pos.x);
+        apOptions[nOptions++] = SpawnOption<CGameEntityBreskaOption>(pWorld, pos.x);
+        apOptions[nOptions++] = SpawnOption<CGameEntityBreskaOption>(pWorld, pos.x);
+        pBoss = new CGameEntityBossBreska(pos);
+        break;
+    case SPAWN_BOSS_SMALL_CORVELLE:
+        pBoss = new CGameEntityBossSmallCorvelle(pos);
+        break;
+    case SPAWN_BOSS_CORVELLE:
+        apOptions[nOptions++] = SpawnOption<CGameEntityCorvelleOption>(pWorld, pos.x);
+        pBoss = new CGameEntityBossCorvelle(pos);
+        break;
+    case SPAWN_BOSS_ELLOWIN:
+        pBoss = new CGameEntityBossEllowin(pos);
+        break;
+    case SPAWN_BOSS_DAWSEL:
+        for (int i = 0; i < 4; ++i) {
+            apOptions[nOptions++] = SpawnOption<CGameEntityDawselOption>(pWorld, pos.x);
+        }
+        pBoss = new CGameEntityBossDawsel(pos);
+        break;
+    case SPAWN_BOSS_SCRIPT: {
+        CGameEntity* pOption = new CGameEntityOption(D3DXVECTOR2(240.0f, 64.0f), pWorld, &g_fipMoveTable2, 6, 48, 0);
+        AddSpawnedEnemy(pWorld, pOption);
+        apOptions[nOptions++] = pOption;
+        pBoss = new CGameEntityScriptBoss(pos, "BossScript", g_afipOstroBBoss[0].aInfo, 512);
+        break;
+    }
+    default:
+        return;
+    }
+    bool bScripted = nKind != SPAWN_BOSS_SMALL_OSTRA && nKind != SPAWN_BOSS_OSTRA;
+    SetUpSpawnedBoss(pWorld, pTasks, pBoss, apOptions, nOptions, bScripted);
+}
+
 } // namespace
 
 void AddSpawnedEnemy(CGameWorld* pWorld, CGameEntity* pEntity)
@@ -91,7 +177,6 @@ void CStageEventCursor::Spawn(CGameWorld* pWorld, CTaskList* pTasks)
     if (!CheckSpawnValues(nIndex, rec, nKind)) {
         return;
     }
-    (void)pTasks;
     const D3DXVECTOR2 pos((float)rec.anParam[1], (float)rec.anParam[2]);
     const DWORD nValue3 = (DWORD)rec.anParam[3];
     const DWORD nValue4 = (DWORD)rec.anParam[4];
@@ -152,6 +237,19 @@ void CStageEventCursor::Spawn(CGameWorld* pWorld, CTaskList* pTasks)
         return;
     case SPAWN_ENEMY01:
         AddSpawnedEnemy(pWorld, new CGameEntityEnemy01(pos, 16, 10, 0, pWorld, PATH_ENEMY01, 0, g_fipMoveTable2.aInfo));
+        return;
+    case SPAWN_BOSS_SMALL_OSTRA:
+    case SPAWN_BOSS_OSTRA:
+    case SPAWN_BOSS_PIRROW:
+    case SPAWN_BOSS_SMALL_PIRROW:
+    case SPAWN_BOSS_SMALL_BRESKA:
+    case SPAWN_BOSS_BRESKA:
+    case SPAWN_BOSS_SMALL_CORVELLE:
+    case SPAWN_BOSS_CORVELLE:
+    case SPAWN_BOSS_ELLOWIN:
+    case SPAWN_BOSS_DAWSEL:
+    case SPAWN_BOSS_SCRIPT:
+        SpawnBoss(pWorld, pTasks, nKind, pos);
         return;
     default: {
         char szLine[96];

@@ -201,6 +201,9 @@ void CWorldRig::ExecWorld()
     CGameWorld* pW = pWorld.Get();
     UpdateStage();
     PollInput();
+    if (!pW->pBoss.IsNull()) {
+        pW->pBoss->ScriptTick(pW, GetTasks());
+    }
     pW->objectList.MoveAll(pW);
     pW->pPlayer->Fire(pW);
     pW->ehEnemy.ActAll(pW);
