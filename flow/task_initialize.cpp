@@ -9,6 +9,7 @@
 #include "framework/script_host.h"
 #include "platform/win32/debug_output.h"
 #include "platform/win32/message_box.h"
+#include "world/script_functions.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ const char* const BOSS_SCRIPTS[] = {
 
 void RegisterScriptFunctions(CScriptHost* pScript)
 {
-    // TODO(bosses): register the seventeen boss script functions here, in their table's
-    // order, once world/script_functions lands.
-    (void)pScript;
+    for (const ScriptFunction& fn : SCRIPT_FUNCTIONS) {
+        pScript->Register(fn.pszName, fn.pfnFunction);
+    }
 }
 
 } // namespace
