@@ -13,6 +13,7 @@
 #include "world/boss.h"
 #include "world/fade_tasks.h"
 #include "world/player.h"
+#include "world/script_functions.h"
 
 namespace {
 
@@ -20,9 +21,6 @@ const DWORD FIRST_TILE_SLOT = 66;
 const DWORD LAST_STAGE_SLOT = 75;
 const DWORD FIRST_LAYER_SLOT = 63;
 const DWORD BOSS_TEXTURE_SLOT = 42;
-
-// TODO(bosses): the boss scripts' world is set here once world/script_functions lands.
-void SetStageScriptWorld(CGameWorld* pWorld) { (void)pWorld; }
 
 } // namespace
 
@@ -68,7 +66,7 @@ void Task_GameMain::InitStage()
         Task_LoadTexture(this, m_Stage.vecTiles[i].c_str(), FIRST_TILE_SLOT + (DWORD)i, D3DPOOL_DEFAULT);
     }
     pWorld->pBG = m_aBG;
-    SetStageScriptWorld(pWorld.Get());
+    SetScriptWorld(pWorld.Get());
     CSoundManager* pSound = Task_GetSound(this);
     const std::string* const apMusic[3] = {&m_Stage.strStageBgm, &m_Stage.strBossBgm, &m_Stage.strClearBgm};
     for (DWORD nChannel = 0; nChannel < 3; ++nChannel) {
@@ -270,7 +268,7 @@ void Task_GameMain::DrawEntities()
 
 void Task_GameMain::Terminate()
 {
-    SetStageScriptWorld(nullptr);
+    SetScriptWorld(nullptr);
     CTextureTable* pTextures = Task_GetTextureTable(this);
     for (DWORD nSlot = LAST_STAGE_SLOT; nSlot >= FIRST_LAYER_SLOT; --nSlot) {
         pTextures->Release(nSlot);
