@@ -7,6 +7,10 @@
 #include "framework/phase_markers.h"
 #include "framework/recording_device_fixture.h"
 #include "framework/render_state_cache.h"
+#include "framework/texture_table.h"
+#include "harness/scratch_folder.h"
+#include "platform/d3d9/d3dx9.h"
+#include "tests/platform/d3d9_dds_file.h"
 
 namespace {
 
@@ -40,6 +44,7 @@ TEST(DebugTextScreenTest, PrintIsClippedAtTheEdges)
         {0, 75, 10, 0},          // below the screen
         {100, 3, 10, 0},         // right of the screen
         {90, 3, 0xFFFFFFFB, 10}, // column + length would wrap a 32-bit sum
+        {95, 3, 0xFFFFFFF0, 5},  // the same, where the text is longer than the room left
         {0, 74, 10, 10},
     };
     for (const Case& c : aCases) {
@@ -121,6 +126,24 @@ TEST_F(DebugTextDrawTest, DrawsOneTexturedSquarePerNonBlankCell)
     }
     // The blank between the letters takes no vertices: the second glyph is "B" at column 4.
     EXPECT_EQ(draw.GetVertex<GlyphVertex>(6).fX, 31.5f);
+}
+
+TEST_F(DebugTextDrawTest, FontComesFromSlot255)
+{
+    Create();
+    const std::string strFile = ScratchPath("font.dds").string();
+    ASSERT_TRUE(WriteDdsFile(strFile, MakeArgbDds(2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF})));
+    CTextureTable* pTable = device.GetTextureTable();
+    for (DWORD nSlot : {254u, 255u}) {
+        ASSERT_EQ(pTable->Load(strFile.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                               D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, nSlot),
+                  D3D_OK);
+    }
+    CDebugTextScreen screen;
+    screen.Print(0, 0, "A", 0xFFFFFFFF, 1);
+    screen.Draw(&device);
+    ASSERT_EQ(pRec->GetDraws().size(), 1u);
+    EXPECT_EQ(pRec->GetDraws()[0].state.apTexture[0], pTable->GetSlot(255)->pTexture);
 }
 
 TEST_F(DebugTextDrawTest, CharactersAboveSevenBitsTakeTheirCellAsUnsignedCodes)

@@ -16,6 +16,7 @@
 #include "framework/render_command.h"
 #include "framework/script_host.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/texture_table.h"
 #include "harness/harness.h"
 #include "harness/script_garbage.h"
 #include "platform/d3d9/d3d9.h"
@@ -447,6 +448,8 @@ TEST_F(FrameLoopTest, EveryFrameCollectsScriptGarbageDrawnOrNot)
     LeaveScriptGarbage(L);
     ASSERT_TRUE(pHarness->RunFrames(1));
     EXPECT_EQ(g_nScriptGarbageFreed, 1);
+    // The garbage is left after the drawn frames that lead up to the late one.
+    RunToPeriod(17);
     LeaveScriptGarbage(L);
     EXPECT_EQ(RunLate(17, 40, 1), std::vector<bool>{false});
     EXPECT_EQ(g_nScriptGarbageFreed, 2);
@@ -532,6 +535,10 @@ TEST(FrameworkLifetimeTest, ServicesComeAndGoWithTheFramework)
     ASSERT_NE(pFramework->pScript, nullptr);
     EXPECT_EQ(pFramework->pScript->bInitialised, 1);
     EXPECT_EQ(backends.input.GetOpenCount(), 1);
+    // 256 texture slots: the overlay's font lives in the last.
+    CTextureTable* pTextures = pFramework->pGraphics->GetTextureTable();
+    EXPECT_NE(pTextures->GetSlot(255), nullptr);
+    EXPECT_EQ(pTextures->GetSlot(256), nullptr);
     Harness_DeleteFramework(pFramework);
     EXPECT_EQ(CGameWindow::s_pWindow, nullptr);
     EXPECT_EQ(D3D9Recording_GetDevice(), nullptr);

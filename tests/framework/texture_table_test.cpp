@@ -32,10 +32,10 @@ protected:
         pTable = device.GetTextureTable();
     }
 
-    HRESULT Load(DWORD nSlot, const char* pszFile = nullptr)
+    HRESULT Load(DWORD nSlot, const char* pszFile = nullptr, D3DPOOL nPool = D3DPOOL_MANAGED)
     {
         return pTable->Load(pszFile ? pszFile : strFile.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
-                            D3DPOOL_MANAGED, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, nSlot);
+                            nPool, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0, nullptr, nullptr, nSlot);
     }
 
     // Takes an extra reference, so a test can see when the table lets go of its own.
@@ -77,6 +77,11 @@ TEST_F(TextureTableTest, LoadReleaseAndReleaseAgain)
     EXPECT_EQ(pTable->Release(32), 0);
     EXPECT_EQ(pSlot->pTexture, nullptr);
     EXPECT_EQ(pTable->Release(32), E_FAIL);
+
+    // The pool the caller asks for is the pool the texture lives in.
+    EXPECT_EQ(Load(33, nullptr, D3DPOOL_DEFAULT), D3D_OK);
+    ASSERT_EQ(pTable->GetSlot(33)->pTexture->GetLevelDesc(0, &desc), D3D_OK);
+    EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
 }
 
 TEST_F(TextureTableTest, MissingFileLeavesTheSlotEmpty)
