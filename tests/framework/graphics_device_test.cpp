@@ -1,5 +1,7 @@
 #include "framework/graphics_device.h"
 
+#include <functional>
+
 #include "framework/recording_device_fixture.h"
 #include "framework/render_state_cache.h"
 #include "platform/win32/message_box.h"
@@ -169,6 +171,41 @@ TEST_F(GraphicsDeviceTest, StateWhoseReadBackFailedReachesTheDeviceOnFirstSet)
     // The sentinel itself matches the unknown marker and is skipped.
     EXPECT_EQ(pCache->SetTextureStageState(0, (D3DTEXTURESTAGESTATETYPE)0, RSC_UNKNOWN), D3D_OK);
     EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETTEXTURESTAGESTATE), 0u);
+}
+
+// Stage and sampler states as the render states: the cache stores each new value, keeps it
+// when the device refuses it, and marks a failed read-back.
+TEST_F(GraphicsDeviceTest, StageAndSamplerCachesFollowEverySet)
+{
+    Create();
+    CRenderStateCache* pCache = device.GetStateCache();
+    EXPECT_EQ(pCache->anSampler[0][0], (DWORD)RSC_UNKNOWN);
+    struct Case {
+        const char* pszName;
+        D3D9_CALL eCall;
+        std::function<HRESULT(DWORD)> fnSet;
+        std::function<DWORD()> fnDevice;
+        DWORD nFirst, nSecond;
+    };
+    const Case cases[] = {
+        {"stage", D3D9_CALL_SETTEXTURESTAGESTATE,
+         [&](DWORD n) { return pCache->SetTextureStageState(1, D3DTSS_COLOROP, n); },
+         [&]() { return pRec->GetState().anTextureStage[1][D3DTSS_COLOROP]; }, D3DTOP_ADD, D3DTOP_DISABLE},
+        {"sampler", D3D9_CALL_SETSAMPLERSTATE,
+         [&](DWORD n) { return pCache->SetSamplerState(1, D3DSAMP_MAGFILTER, n); },
+         [&]() { return pRec->GetState().anSampler[1][D3DSAMP_MAGFILTER]; }, D3DTEXF_LINEAR, D3DTEXF_POINT},
+    };
+    for (const Case& c : cases) {
+        pRec->ClearLog();
+        EXPECT_EQ(c.fnSet(c.nFirst), D3D_OK) << c.pszName;
+        EXPECT_EQ(c.fnSet(c.nSecond), D3D_OK) << c.pszName;
+        EXPECT_EQ(c.fnDevice(), c.nSecond) << c.pszName;
+        pRec->SetCallResult(c.eCall, E_FAIL);
+        EXPECT_EQ(c.fnSet(c.nFirst), E_FAIL) << c.pszName;
+        EXPECT_EQ(c.fnSet(c.nFirst), D3D_OK) << c.pszName;
+        EXPECT_EQ(pRec->CountCalls(c.eCall), 3u) << c.pszName;
+        pRec->SetCallResult(c.eCall, 0);
+    }
 }
 
 TEST_F(GraphicsDeviceTest, StateNumbersOutsideTheRangesAreRefused)

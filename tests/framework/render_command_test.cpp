@@ -217,6 +217,16 @@ TEST_F(RenderCommandTest, StateBlockStopsAtTheFirstFailure)
     EXPECT_EQ(block.Execute(&device), D3DERR_INVALIDCALL);
     EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETRENDERSTATE), 1u);
     EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETTEXTURESTAGESTATE), 0u);
+
+    // The stage states stop at theirs as well, before any sampler state.
+    pRec->SetCallResult(D3D9_CALL_SETRENDERSTATE, 0);
+    pRec->SetCallResult(D3D9_CALL_SETTEXTURESTAGESTATE, D3DERR_INVALIDCALL);
+    CStateBlockCommand stages;
+    stages.vecStageStates = {{2, D3DTSS_COLOROP, D3DTOP_ADD}, {3, D3DTSS_COLOROP, D3DTOP_ADD}};
+    stages.vecSamplerStates = {{0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR}};
+    EXPECT_EQ(stages.Execute(&device), D3DERR_INVALIDCALL);
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETTEXTURESTAGESTATE), 1u);
+    EXPECT_EQ(pRec->CountCalls(D3D9_CALL_SETSAMPLERSTATE), 0u);
 }
 
 TEST_F(RenderCommandTest, AFailingCommandDoesNotStopTheList)
