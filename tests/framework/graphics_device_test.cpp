@@ -28,6 +28,16 @@ TEST_F(GraphicsDeviceTest, WindowedAt75HzTurnsVerticalSyncOff)
     EXPECT_EQ(pp.FullScreen_RefreshRateInHz, 0u);
 }
 
+// The draw passes split batches at the device's own limits.
+TEST_F(GraphicsDeviceTest, CapsAreTheDevicesOwn)
+{
+    D3D9Recording_GetOptions().caps.MaxPrimitiveCount = 18;
+    D3D9Recording_GetOptions().caps.MaxVertexIndex = 23;
+    Create();
+    EXPECT_EQ(device.GetCaps().MaxPrimitiveCount, 18u);
+    EXPECT_EQ(device.GetCaps().MaxVertexIndex, 23u);
+}
+
 TEST_F(GraphicsDeviceTest, WindowedAt60HzKeepsVerticalSync)
 {
     params.bSync = 1;

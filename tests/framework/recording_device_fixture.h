@@ -10,12 +10,16 @@ class RecordingDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        D3D9_SetBackend(D3D9_BACKEND_RECORDING);
+        ePrevious = D3D9_SetBackend(D3D9_BACKEND_RECORDING);
         D3D9Recording_Reset();
         params = {nullptr, nullptr, 640, 480, 0, 0, 256};
     }
 
-    void TearDown() override { device.Release(); }
+    void TearDown() override
+    {
+        device.Release();
+        D3D9_SetBackend(ePrevious);
+    }
 
     // Creates the device and empties the recording log of its creation.
     void Create()
@@ -29,4 +33,5 @@ protected:
     GraphicsDeviceParams params;
     CGraphicsDevice device;
     CD3D9RecordingDevice* pRec = nullptr;
+    D3D9_BACKEND ePrevious = D3D9_BACKEND_OPENGL;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "framework/sound/sound_engine.h"
 #include "framework/sound/sound_voice.h"
 #include "framework/sound/sound_volume_table.h"
@@ -61,6 +64,26 @@ TEST(SoundConfig, ParsedTextSetsGroupsListsLimitsAnd3DValues)
     EXPECT_EQ(SOUND_E_GROUP, CSoundEngine::ResolveGroupChain(1, &chain));
 }
 
+// A list holds 64 values; more are cut.
+TEST(SoundConfig, NumberListsHoldSixtyFourValues)
+{
+    std::string strText;
+    for (int nValues : {64, 65}) {
+        strText += (nValues == 64 ? "LIST_00 =" : "LIST_01 =");
+        for (int j = 1; j <= nValues; ++j) {
+            strText += " " + std::to_string(j);
+        }
+        strText += "\n";
+    }
+    strText += "//end of\n";
+    ASSERT_EQ(SOUND_OK, CSoundEngine::ParseConfig(strText.c_str()));
+    for (int i : {0, 1}) {
+        const SoundNumberList& list = CSoundEngine::aNumberList[i];
+        EXPECT_EQ(256u, list.nBytes) << i;
+        EXPECT_EQ(64, list.aValue[63].nValue) << i;
+    }
+}
+
 TEST(SoundConfig, EmptyTextTurnsEverythingOff)
 {
     for (const char* szText : {"", "//end of\nGROUP_00 = 0, 127, 64\n"}) {
@@ -104,6 +127,13 @@ TEST(SoundGroupChain, MultipliesVolumesAndAddsPans)
     EXPECT_EQ(SOUND_OK, CSoundEngine::ApplyGroupConfig(SOUND_GROUP_ALL));
     ASSERT_EQ(SOUND_OK, CSoundEngine::ResolveGroupChain(4, &chain));
     EXPECT_FLOAT_EQ(0.5f, chain.fVolume);
+
+    // Group 0 is a parent like any other.
+    aConfig[0] = {1, -1, 0.5f, 70};
+    EXPECT_EQ(SOUND_OK, CSoundEngine::ApplyGroupConfig(0));
+    ASSERT_EQ(SOUND_OK, CSoundEngine::ResolveGroupChain(4, &chain));
+    EXPECT_FLOAT_EQ(0.25f, chain.fVolume);
+    EXPECT_EQ(64 - 4 + 16 + 6, chain.nPan);
 }
 
 TEST(SoundTables, VolumeRowsAndPanAngles)
@@ -117,6 +147,11 @@ TEST(SoundTables, VolumeRowsAndPanAngles)
         EXPECT_EQ(r.nLinear, VolumeTableLinear[r.i]) << r.i;
     }
     EXPECT_EQ(-1200, VolumeTableLog[64]);
+    // Every row, by the rule worked in double precision and truncated toward zero.
+    for (int i = 1; i < 256; ++i) {
+        EXPECT_EQ((int32_t)(2000.0 * std::log10(i / 255.0)), VolumeTableLog[i]) << i;
+        EXPECT_EQ((int32_t)((i - 255) * 3500.0 / 255.0), VolumeTableLinear[i]) << i;
+    }
     EXPECT_EQ(0, SoundPanFromAngle(0));
     EXPECT_EQ(10000, SoundPanFromAngle(64));
     EXPECT_EQ(-10000, SoundPanFromAngle(-64));

@@ -44,6 +44,8 @@ TEST(KeyValueTable, ParseResults)
         {"A = 1\nB 2\nC = 3\n", 2, 1},
         {"A = 1\nA = 2\nC = 3\n", 1, 1},
         {"A = 1\nB = 2", 0, 2},
+        // Only the marker ends the text, not any comment.
+        {"A = 1\n// note\nB = 2\n//end of\n", 0, 2},
     };
     for (const Case& c : cases) {
         CKeyValueTable table(nullptr, nullptr);
@@ -70,4 +72,13 @@ TEST(KeyValueTable, OversizedInputStaysInBounds)
     EXPECT_EQ(511u, std::string(table.GetValue("B", 0)).size());
     EXPECT_EQ(511u, std::string(table.GetValue("B", -1)).size());
     EXPECT_STREQ("2", table.GetValue("B", 1));
+
+    // At the edges of the fields: 31 characters and a terminator for a name, 511 for a value.
+    std::string strEdges = std::string(31, 'N') + " = " + std::string(511, '5') + " " + std::string(512, '6') + "\n" +
+                           std::string(32, 'M') + " = 1\n";
+    CKeyValueTable edges(strEdges.c_str(), "//end of");
+    EXPECT_EQ(1, edges.nCount);
+    EXPECT_EQ(std::string(511, '5'), edges.GetValue(std::string(31, 'N').c_str(), 0));
+    EXPECT_EQ(std::string(511, '6'), edges.GetValue(std::string(31, 'N').c_str(), 1));
+    EXPECT_FALSE(edges.Has(std::string(31, 'M').c_str()));
 }
