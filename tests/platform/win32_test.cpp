@@ -23,6 +23,15 @@ TEST(CrtRandTest, FollowsTheClassicSequenceFromSeedOne)
     }
 }
 
+TEST(CrtRandTest, CountsEveryCallAndNotTheSeeding)
+{
+    unsigned int nBefore = crt_rand_count();
+    crt_rand();
+    crt_rand();
+    crt_srand(7);
+    EXPECT_EQ(nBefore + 2, crt_rand_count());
+}
+
 TEST(DebugOutputTest, SinkCollectsUntilCleared)
 {
     DebugOutput_Clear();
