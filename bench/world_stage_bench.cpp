@@ -1,6 +1,6 @@
 // The stage's own share of a frame at its densest: four background layers (two blended,
 // two showing two tiles), a 22-letter caption and a fade submitted to the recording
-// device; and the event runner over a long table in one call, and over the busiest frame
+// device; and the event runner over a long table (layers, captions, music and plain enemies) in one call, and over the busiest frame
 // of each of the data set's tables.
 #include <benchmark/benchmark.h>
 
@@ -71,6 +71,11 @@ void ClearAfterRun(CWorldRig& rig)
     }
     rig.World()->pChildTask = nullptr;
     rig.GetTasks()->lstPending.clear();
+    CGameWorld* pWorld = rig.World();
+    pWorld->pBoss = nullptr;
+    pWorld->ehEnemy.KillAll();
+    pWorld->ehEnemy.RemoveDead();
+    pWorld->objectList.RemoveDead();
 }
 
 void BM_StageRunnerRecords(benchmark::State& state)
@@ -80,7 +85,7 @@ void BM_StageRunnerRecords(benchmark::State& state)
     const DWORD nRecords = 10000;
     for (DWORD i = 0; i < nRecords; ++i) {
         const LONG nLayer = (LONG)(i % 4);
-        switch (i % 8) {
+        switch (i % 9) {
         case 0:
             table.push_back({0, STAGE_EVENT_BG_SPEED, {nLayer, 0, 0, 0, 0, 0x3F800000}});
             break;
@@ -101,6 +106,9 @@ void BM_StageRunnerRecords(benchmark::State& state)
             break;
         case 6:
             table.push_back({0, STAGE_EVENT_BG_VISIBLE, {nLayer, 1}});
+            break;
+        case 7:
+            table.push_back({0, STAGE_EVENT_SPAWN, {SPAWN_APOLLO, 240, 100, (LONG)(i % 47)}});
             break;
         default:
             table.push_back({0, STAGE_EVENT_STAGE1, {0, 0}});
@@ -150,10 +158,6 @@ void BM_StageRunnerBusiestFrame(benchmark::State& state, int nTable)
         cursor.Run(nTime, rig.World(), rig.Layers(), rig.GetTasks());
         state.PauseTiming();
         ClearAfterRun(rig);
-        rig.World()->pBoss = nullptr;
-        rig.World()->ehEnemy.KillAll();
-        rig.World()->ehEnemy.RemoveDead();
-        rig.World()->objectList.RemoveDead();
         state.ResumeTiming();
     }
     state.counters["records"] = (double)busiest->second;

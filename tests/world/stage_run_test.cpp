@@ -42,7 +42,20 @@ TEST_F(StageRunTest, TableRunsThroughTheFrameLoopToItsEnd)
         .Add(520, STAGE_EVENT_MUSIC, {1, 0})
         .End(END_TIME)
         .Add(END_TIME, STAGE_EVENT_MUSIC, {0, 0});
-    Rig().SetEvents(table.Records());
+    // Every enemy kind at once, at the last value its table allows.
+    const LONG anEnemyKinds[][3] = {{SPAWN_APOLLO, 46, 0},    {SPAWN_POCKY, 1, 0},       {SPAWN_JERRYBEANS, 33, 0},
+                                    {SPAWN_KUMA, 2, 58},      {SPAWN_PASHEL, 1, 0},      {SPAWN_BOOK, 0, 0},
+                                    {SPAWN_BOOK2, 0, 0},      {SPAWN_PRINTER, 0, 0},     {SPAWN_KAKIPI, 49, 0},
+                                    {SPAWN_FRUITPUNCH, 0, 0}, {SPAWN_APPLEPIE, 7, 0},    {SPAWN_TOVEK, 31, 1},
+                                    {SPAWN_SANDWICH, 29, 0},  {SPAWN_KESTELPEN, 109, 0}, {SPAWN_TAKOKURAGE, 1, 0},
+                                    {SPAWN_UMIUSHI, 46, 0},   {SPAWN_ITACHOCO, 46, 0},   {SPAWN_ENEMY01, 0, 0}};
+    std::vector<StageEventRecord> records = table.Records();
+    CStageEventBuilder spawns;
+    for (const auto& kind : anEnemyKinds) {
+        spawns.Spawn(100, kind[0], 240, 120, kind[1], kind[2]);
+    }
+    records.insert(records.begin() + 7, spawns.Records().begin(), spawns.Records().end());
+    Rig().SetEvents(records);
 
     std::vector<std::string> vecSeen;
     DWORD nFrames = 0;
@@ -51,6 +64,9 @@ TEST_F(StageRunTest, TableRunsThroughTheFrameLoopToItsEnd)
         ASSERT_TRUE(Rig().RunFrames(1));
         ++nFrames;
         nPlayedFrames += IsPlaying(0) ? 1 : 0;
+        if (nFrames == 100 || nFrames == 101) {
+            EXPECT_EQ(World()->ehEnemy.GetSize(), nFrames == 100 ? 0u : std::size(anEnemyKinds)) << nFrames;
+        }
         for (const std::string& strName : Rig().GetHarness().GetTaskNames()) {
             if (vecSeen.empty() || vecSeen.back() != strName) {
                 if (strName != "WorldRig" && std::find(vecSeen.begin(), vecSeen.end(), strName) == vecSeen.end()) {

@@ -397,3 +397,19 @@ TEST_F(StageRunnerTest, LivingBossHoldsTheClockUntilLayerZeroHasMovedATileOn)
     Rig().Step(3);
     EXPECT_EQ(Rig().Layers()[0].dqTiles.size(), 1u);
 }
+
+TEST_F(StageRunnerTest, SpawnAtTheCaptionsTimeIsOnTheFieldAtOnce)
+{
+    CStageEventBuilder table;
+    table.Add(0, STAGE_EVENT_STAGE1, {0, 0}).Spawn(0, SPAWN_BOOK, 200, 40).End(1000);
+    Rig().SetEvents(table.Records());
+    ASSERT_TRUE(Rig().RunFrames(1));
+    ASSERT_EQ(World()->ehEnemy.GetSize(), 1u);
+    // Spawned before the frame's move pass: it has moved once already.
+    EXPECT_EQ(World()->ehEnemy.deqElements[0]->nFrame, 1u);
+    const CTask* pCaption = World()->pChildTask.Get();
+    ASSERT_NE(pCaption, nullptr);
+    EXPECT_EQ(pCaption->nFrame, 0u);
+    ASSERT_TRUE(Rig().RunFrames(1));
+    EXPECT_EQ(pCaption->nFrame, 1u);
+}
