@@ -7,6 +7,7 @@
 #include "flow/settings.h"
 #include "flow/task_initialize.h"
 #include "framework/framework.h"
+#include "framework/game_window.h"
 #include "framework/graphics_device.h"
 #include "framework/input/input_manager.h"
 #include "framework/task.h"
@@ -21,10 +22,16 @@ namespace {
 const DWORD KEYBOARD_SLOT = 0;
 const DWORD CONTROLLER_SLOT = 1;
 
+// The program ends after this, so its window goes with the framework rather than being
+// left to the process.
 void Fatal(CFramework* pFramework, const char* pszText)
 {
     MessageBoxA(nullptr, pszText, "Fatal", MB_ICONERROR);
+    HWND hWnd = pFramework->pWindow != nullptr ? pFramework->pWindow->hWnd : nullptr;
     delete pFramework;
+    if (hWnd != nullptr) {
+        DestroyWindow(hWnd);
+    }
 }
 
 // The first attached device of the class into the slot; NULL when there is none or it
