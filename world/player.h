@@ -46,10 +46,9 @@ public:
     DWORD nLock;
     AnimCursor animShip;
 
+private:
     // The ship's lean while steered sideways, as drawn: up to 8 degrees.
     static WORD GetTilt(const CPlayerInputState& input);
-
-private:
     void FireShots(CGameWorld* pWorld);
     void FireLaser(CGameWorld* pWorld);
     void DropBomb(CGameWorld* pWorld);
