@@ -159,6 +159,22 @@ TEST_F(SoundManagerTest, RefillWaitsForAWholePiece)
     pManager->Update(16);
     EXPECT_EQ((uint32_t)MUSIC_REFILL_BYTES, StreamVoice(0)->nWriteCursor);
     EXPECT_EQ(2, CSoundEngine::GetStreamFreeBytes(0));
+
+    // After an odd number of refills the free room can be exactly one piece.
+    DSound_RenderOffline(5512, nullptr);
+    EXPECT_EQ(MUSIC_REFILL_BYTES, CSoundEngine::GetStreamFreeBytes(0));
+    pManager->Update(16);
+    EXPECT_EQ(2u * MUSIC_REFILL_BYTES, StreamVoice(0)->nWriteCursor);
+    // However much room there is, one piece per update.
+    DSound_RenderOffline(2 * MUSIC_REFILL_BYTES / 4, nullptr);
+    pManager->Update(16);
+    EXPECT_EQ(3u * MUSIC_REFILL_BYTES, StreamVoice(0)->nWriteCursor);
+    EXPECT_EQ(MUSIC_REFILL_BYTES, CSoundEngine::GetStreamFreeBytes(0));
+
+    // Started again, the stream writes from the start of its ring.
+    ASSERT_TRUE(pManager->StopMusic(0));
+    ASSERT_TRUE(pManager->PlayMusic(0, -4.0f));
+    EXPECT_EQ(0u, StreamVoice(0)->nWriteCursor);
 }
 
 // A play that finds no voice leaves the channel ready to play later.
