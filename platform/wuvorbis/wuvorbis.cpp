@@ -32,7 +32,9 @@ static ov_callbacks Callbacks(const wu_ov_callbacks& cb)
     return result;
 }
 
+#ifndef WUVORBIS_OMIT_SIZE_QUERY
 WU_EXPORT int Query_sizeof_OggVorbis_File(void) { return WUVORBIS_STATE_SIZE; }
+#endif
 
 // The decoder has one code path on every processor.
 WU_EXPORT int wu_DetectCPU(void) { return 0; }

@@ -170,6 +170,7 @@ TEST(OggDecoderBinding, FailureCodes)
     } cases[] = {
         {"no_such_decoder.dll", OGG_BIND_E_LOAD},
         {"../tests/libs/libwuvorbis_test_missing.so", OGG_BIND_E_EXPORT},
+        {"../tests/libs/libwuvorbis_test_nosize.so", OGG_BIND_E_EXPORT},
         {"../tests/libs/libwuvorbis_test_bigstate.so", OGG_BIND_E_STATESIZE},
     };
     for (const Case& c : cases) {
@@ -178,6 +179,10 @@ TEST(OggDecoderBinding, FailureCodes)
         EXPECT_EQ(nullptr, g_OggDecoder.wu_ov_clear);
         EXPECT_EQ(nullptr, g_OggDecoder.Query_sizeof_OggVorbis_File);
     }
+    // A state of exactly the block's size fits.
+    ASSERT_EQ(OGG_BIND_OK, BindOggDecoder("../tests/libs/libwuvorbis_test_fullstate.so"));
+    EXPECT_EQ(OGG_FILE_STATE_BYTES, g_OggDecoder.Query_sizeof_OggVorbis_File());
+    EXPECT_EQ(0, UnbindOggDecoder());
     ASSERT_EQ(OGG_BIND_OK, BindOggDecoder(nullptr));
     EXPECT_EQ(OGG_BIND_OK, BindOggDecoder("no_such_decoder.dll"));
     EXPECT_NE(nullptr, g_OggDecoder.wu_ScaleOutput);
