@@ -64,6 +64,23 @@ TEST(HarnessTest, KeyQueuedForAFrameIsSeenInThatFrame)
     EXPECT_EQ(harness.GetTaskNames(), std::vector<std::string>{"KeyWatch"});
 }
 
+// The keyboard is set up at the foreground level, as the program entry does: without the
+// focus it keeps its last state.
+TEST(HarnessTest, KeyboardIsReadOnlyWithTheFocus)
+{
+    CHarness harness;
+    CKeyWatchTask* pWatch = new CKeyWatchTask(harness.GetTaskList());
+    CTaskRef watch(pWatch);
+    harness.AddTask(pWatch);
+    ASSERT_TRUE(harness.RunFrames(1));
+    harness.SetFocus(false);
+    harness.SetKey(DIK_Z, true);
+    ASSERT_TRUE(harness.RunFrames(2));
+    harness.SetFocus(true);
+    ASSERT_TRUE(harness.RunFrames(1));
+    EXPECT_EQ(pWatch->vecZ, (std::vector<bool>{false, false, true}));
+}
+
 TEST(HarnessTest, TasksEndingEndTheRunAndLeaveTheirLines)
 {
     CHarness harness;

@@ -156,6 +156,21 @@ TEST_F(InputManagerTest, ReleaseAllEmptiesSlotsButKeepsTheirCount)
     manager.Update();
 }
 
+TEST_F(InputManagerTest, UpdatePollsEverySlotPastAnEmptyOne)
+{
+    scripted.bNoKeyboard = true;
+    scripted.AddJoystick("Pad");
+    ASSERT_TRUE(Init());
+    SetUpDevices();
+    ASSERT_EQ(nullptr, manager.GetDevice(0));
+    ASSERT_NE(nullptr, manager.GetDevice(1));
+    DIJOYSTATE joy = DInput_CentredJoyState();
+    joy.rgbButtons[1] = 0x80;
+    scripted.SetJoystickState(0, joy);
+    manager.Update();
+    EXPECT_EQ(0x80, reinterpret_cast<DIJOYSTATE*>(manager.GetDevice(1)->GetState())->rgbButtons[1]);
+}
+
 TEST_F(InputManagerTest, NoKeyboardLeavesSlotZeroEmpty)
 {
     scripted.bNoKeyboard = true;
