@@ -9,8 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 const std::string TOOL = VANTOR_CONTENT_TOOL;
@@ -49,7 +47,9 @@ double RunParts(const std::string& strOut, const std::vector<Part>& vecParts)
 int main()
 {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("vantor_content_bench_" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("vantor_content_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     const std::string strOut = (root / "data").string();
     fs::create_directories(strOut);
     const Part SOUND = {"sound", "--music '" + SOURCES + "/music'"};
