@@ -22,12 +22,9 @@ build: setup $(PLAIN)/build.ninja
 build-asan: setup $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
 
+# The game reads data/ and keeps its save file in the folder it runs in.
 run: build
-	@if [ -x $(PLAIN)/bin/VantorMain ]; then \
-		cd $(PLAIN)/bin && ./VantorMain; \
-	else \
-		echo "The game cannot be started yet: its program is still being ported."; \
-	fi
+	cd $(PLAIN)/bin && ./VantorMain
 
 test-plain: build
 	cd $(PLAIN) && ctest --output-on-failure -j $(JOBS)
