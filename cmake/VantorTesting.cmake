@@ -10,13 +10,16 @@ if(VANTOR_SANITIZE)
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# vantor_add_tests(<label> LIBS <libs...> [DEPENDS <targets...>]): every *_test.cpp in the
-# calling folder becomes one test program, its cases registered with ctest under <label>
-# (ctest -L <label>); DEPENDS names what must be built before the tests run (data, libraries
-# the tests load at run time).
+# vantor_add_tests(<label> LIBS <libs...> [DEPENDS <targets...>] [TIMEOUT <seconds>]): every
+# *_test.cpp in the calling folder becomes one test program, its cases registered with ctest
+# under <label> (ctest -L <label>); DEPENDS names what must be built before the tests run (data,
+# libraries the tests load at run time); TIMEOUT, 300 s unless given, limits each case.
 # Tests run in the programs' folder, where data/ is built.
 function(vantor_add_tests label)
-    cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;DEPENDS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     foreach(source ${sources})
         get_filename_component(name ${source} NAME_WE)
@@ -40,7 +43,7 @@ function(vantor_add_tests label)
         endif()
         gtest_discover_tests(${target}
             WORKING_DIRECTORY ${VANTOR_BIN_DIR}
-            PROPERTIES LABELS ${label} TIMEOUT 300
+            PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT}
             DISCOVERY_MODE PRE_TEST)
     endforeach()
 endfunction()

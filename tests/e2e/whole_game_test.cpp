@@ -1,0 +1,271 @@
+// Whole games through the program's own entry on the built data: a scripted player plays
+// the six stages to the end, and another loses and starts again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "flow/task_game_main.h"
+#include "flow/task_game_sequence.h"
+#include "framework/graphics_device.h"
+#include "framework/texture_table.h"
+#include "harness/autopilot.h"
+#include "harness/game_harness.h"
+#include "platform/crt/crt_rand.h"
+#include "platform/dinput/dinput_keys.h"
+#include "world/player.h"
+
+namespace {
+
+const DWORD TITLE_FIRST_FRAME = 103;
+// Far more than six stages take; a run that needs them is reported as a hang.
+const DWORD FRAME_BUDGET = 200000;
+
+struct StageOutcome {
+    DWORD nStage;
+    DWORD nEndFrame;
+    DWORD nScore;
+    DWORD nLives;
+    DWORD nBombs;
+    DWORD nPowerLevel;
+    DWORD nRandCalls;
+    bool operator==(const StageOutcome&) const = default;
+};
+
+std::string Describe(const std::vector<StageOutcome>& vecOutcomes)
+{
+    std::string str;
+    char szLine[160];
+    for (const StageOutcome& o : vecOutcomes) {
+        snprintf(szLine, sizeof(szLine), "    {%u, %u, %u, %u, %u, %u, %u},\n", (unsigned)o.nStage,
+                 (unsigned)o.nEndFrame, (unsigned)o.nScore, (unsigned)o.nLives, (unsigned)o.nBombs,
+                 (unsigned)o.nPowerLevel, (unsigned)o.nRandCalls);
+        str += szLine;
+    }
+    return str;
+}
+
+// One game run: the harness, the scripted player and what the run saw.
+class CGameRun {
+public:
+    explicit CGameRun(const AutopilotOptions& pilotOptions) : harness(Options()), pilot(&harness.input, pilotOptions) {}
+    static GameHarnessOptions Options()
+    {
+        GameHarnessOptions options;
+        options.bDeviceLog = false;
+        return options;
+    }
+
+    Task_GameSequence* Sequence() const
+    {
+        for (const CTaskRef& task : harness.GetTaskList()->lstRunning) {
+            if (std::string(task->pszName) == "Task_GameSequence") {
+                return static_cast<Task_GameSequence*>(task.Get());
+            }
+        }
+        return nullptr;
+    }
+    CGameWorld* World() const
+    {
+        Task_GameSequence* pSequence = Sequence();
+        return pSequence != nullptr && pSequence->nState == SEQ_STAGE ? pSequence->pWorld : nullptr;
+    }
+    bool IsRunning(const char* pszName) const
+    {
+        for (const CTaskRef& task : harness.GetTaskList()->lstRunning) {
+            if (std::string(task->pszName) == pszName) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // One frame with the scripted player, noting each stage's start and end.
+    bool Frame()
+    {
+        CGameWorld* pWorld = World();
+        if (bInvincible && pWorld != nullptr) {
+            pWorld->pPlayer->bInvincible = 1;
+            pWorld->pPlayer->nInvincibleTimer = 2;
+        }
+        pilot.Step(pWorld);
+        Task_GameSequence* pSequence = Sequence();
+        Task_GameMain* pStage = pSequence != nullptr && pSequence->nState == SEQ_STAGE
+                                    ? static_cast<Task_GameMain*>(pSequence->pChild.Get())
+                                    : nullptr;
+        if (!harness.RunFrames(1)) {
+            return false;
+        }
+        if (pStage != nullptr && pStage != pLastStage) {
+            pLastStage = pStage;
+            nStageMade = harness.GetFramesRun() - 1;
+            nRandAtStart = crt_rand_count();
+            vecFirstExecDelays.push_back(0);
+        }
+        if (pLastStage != nullptr && pLastStage->nFrame == 1 && vecFirstExecDelays.back() == 0) {
+            vecFirstExecDelays.back() = harness.GetFramesRun() - nStageMade;
+        }
+        if (pLastStage != nullptr && pLastStage->bDead && !bStageRecorded) {
+            CGameWorld* pW = pLastStage->pWorld.Get();
+            vecOutcomes.push_back({pW->nStage, harness.GetFramesRun(), pW->nScore, pW->pPlayer->GetLife(),
+                                   pW->pPlayer->GetBomb(), pW->nPowerLevel, crt_rand_count() - nRandAtStart});
+            bStageRecorded = true;
+        }
+        if (pStage != nullptr && pStage == pLastStage && !pStage->bDead) {
+            bStageRecorded = false;
+        }
+        return true;
+    }
+    // Frames until the named screen runs; false when the budget runs out first.
+    bool RunUntil(const char* pszName, DWORD nBudget = FRAME_BUDGET)
+    {
+        for (DWORD i = 0; i < nBudget; ++i) {
+            if (IsRunning(pszName)) {
+                return true;
+            }
+            if (!Frame()) {
+                return false;
+            }
+        }
+        ADD_FAILURE() << "still running after the frame budget:" << ::testing::PrintToString(harness.GetTaskNames());
+        return false;
+    }
+    void Tap(int nDik)
+    {
+        harness.SetKey(nDik, true);
+        harness.RunFrames(1);
+        harness.SetKey(nDik, false);
+        harness.RunFrames(1);
+    }
+
+    CGameHarness harness;
+    CAutopilot pilot;
+    bool bInvincible = false;
+    Task_GameMain* pLastStage = nullptr;
+    bool bStageRecorded = false;
+    DWORD nStageMade = 0;
+    unsigned int nRandAtStart = 0;
+    std::vector<StageOutcome> vecOutcomes;
+    std::vector<DWORD> vecFirstExecDelays;
+};
+
+std::vector<uint8_t> SaveOf(DWORD nHighScore)
+{
+    std::vector<uint8_t> vec = {0x00, 0x01, 0x00, 0x00};
+    for (int i = 0; i < 4; ++i) {
+        vec.push_back((uint8_t)(nHighScore >> (8 * i)));
+    }
+    return vec;
+}
+
+// Golden outcomes of the finishing run (stage, frame it ended, score, lives, bombs, power
+// level, rand calls); a change of code or data that moves them on purpose updates them.
+const std::vector<StageOutcome> FINISH_GOLDEN = {
+    {1, 7286, 400, 5, 0, 2, 9799}, {2, 14998, 400, 5, 0, 2, 24}, {3, 23310, 400, 5, 0, 2, 0},
+    {4, 32222, 400, 5, 0, 2, 12},  {5, 41734, 400, 5, 0, 2, 0},  {6, 51846, 400, 5, 0, 2, 32},
+};
+const DWORD FINISH_TOTAL_FRAMES = 51991;
+
+TEST(WholeGameTest, TheScriptedPlayerFinishesTheGame)
+{
+    CGameRun run{AutopilotOptions()};
+    run.bInvincible = true;
+    ASSERT_TRUE(run.harness.Start(""));
+    ASSERT_TRUE(run.RunUntil("Task_GameTitle"));
+    EXPECT_EQ(run.harness.GetFramesRun(), TITLE_FIRST_FRAME - 1);
+    ASSERT_TRUE(run.harness.RunFrames(10));
+    run.harness.SetKey(DIK_Z, true);
+    ASSERT_TRUE(run.harness.RunFrames(1));
+    const DWORD nPress = run.harness.GetFramesRun();
+    run.harness.SetKey(DIK_Z, false);
+    ASSERT_TRUE(run.RunUntil("Task_GameMain"));
+    // The title ends in the 61st frame after the press; the sequence makes the stage in
+    // the next frame, and the stage joins the running list after it.
+    EXPECT_EQ(run.harness.GetFramesRun(), nPress + 62);
+    CGameWorld* pWorld = run.World();
+    ASSERT_NE(pWorld, nullptr);
+
+    ASSERT_TRUE(run.RunUntil("Task_GameClear"));
+    run.pilot.ReleaseAll();
+    ASSERT_EQ(run.vecOutcomes.size(), 6u);
+    for (DWORD i = 0; i < 6; ++i) {
+        EXPECT_EQ(run.vecOutcomes[i].nStage, i + 1);
+        EXPECT_EQ(run.vecFirstExecDelays[i], 31u) << i;
+    }
+    const DWORD nHighScore = run.Sequence()->nHighScore;
+    ASSERT_TRUE(run.harness.RunFrames(5));
+    run.Tap(DIK_Z);
+    ASSERT_TRUE(run.RunUntil("Task_GameOver", 200));
+    ASSERT_TRUE(run.harness.RunFrames(5));
+    run.Tap(DIK_Z);
+    ASSERT_TRUE(run.RunUntil("Task_GameTitle", 200));
+    ASSERT_TRUE(run.harness.RunFrames(5));
+    run.Tap(DIK_DOWN);
+    run.harness.SetKey(DIK_Z, true);
+    ASSERT_TRUE(run.harness.RunFrames(1));
+    const DWORD nQuit = run.harness.GetFramesRun();
+    run.harness.RunUntilQuit(10);
+    EXPECT_EQ(run.harness.GetFramesRun(), nQuit + 1);
+
+    std::set<DWORD> setHeld;
+    CTextureTable* pTextures = run.harness.pFramework->pGraphics->GetTextureTable();
+    for (DWORD nSlot = 0; nSlot < 256; ++nSlot) {
+        CTextureSlot* pSlot = pTextures->GetSlot(nSlot);
+        if (pSlot != nullptr && pSlot->pTexture != nullptr) {
+            setHeld.insert(nSlot);
+        }
+    }
+    EXPECT_EQ(setHeld, (std::set<DWORD>{32, 33, 34, 36, 37, 38, 39, 48, 128, 129, 130, 255}));
+    EXPECT_TRUE(run.harness.GetMessageBoxes().empty());
+    run.harness.End();
+    EXPECT_EQ(run.harness.GetSaveBytes(), SaveOf(nHighScore));
+
+    EXPECT_EQ(run.vecOutcomes, FINISH_GOLDEN) << "observed:\n" << Describe(run.vecOutcomes);
+    EXPECT_EQ(nQuit, FINISH_TOTAL_FRAMES);
+    EXPECT_EQ(nHighScore, run.vecOutcomes.back().nScore);
+}
+
+// The stage lost ends 59 frames after the last life.
+const std::vector<StageOutcome> LOSE_GOLDEN = {
+    {1, 2320, 0, 0, 3, 2, 4},
+};
+
+TEST(WholeGameTest, AGameLostStartsAgainWithTheHighScore)
+{
+    AutopilotOptions pilotOptions;
+    pilotOptions.bSteer = false;
+    pilotOptions.bBomb = false;
+    CGameRun run(pilotOptions);
+    ASSERT_TRUE(run.harness.Start(""));
+    ASSERT_TRUE(run.RunUntil("Task_GameTitle"));
+    ASSERT_TRUE(run.harness.RunFrames(10));
+    run.Tap(DIK_Z);
+    ASSERT_TRUE(run.RunUntil("Task_GameOver"));
+    run.pilot.ReleaseAll();
+    const DWORD nFirstHigh = run.Sequence()->nHighScore;
+    ASSERT_TRUE(run.harness.RunFrames(5));
+    run.Tap(DIK_Z);
+    ASSERT_TRUE(run.RunUntil("Task_GameTitle", 200));
+    ASSERT_TRUE(run.harness.RunFrames(5));
+    run.Tap(DIK_Z);
+    ASSERT_TRUE(run.RunUntil("Task_GameMain", 200));
+    CGameWorld* pWorld = run.World();
+    ASSERT_NE(pWorld, nullptr);
+    EXPECT_EQ(pWorld->nStage, 1u);
+    EXPECT_EQ(pWorld->nScore, 0u);
+    EXPECT_EQ(pWorld->nHighScore, nFirstHigh);
+    for (int i = 0; i < 31 + 600; ++i) {
+        ASSERT_TRUE(run.Frame());
+    }
+    const DWORD nSecondHigh = run.World()->nHighScore;
+    run.harness.PressEscape();
+    run.harness.RunUntilQuit(10);
+    run.harness.End();
+    EXPECT_EQ(run.harness.GetSaveBytes(), SaveOf(std::max(nFirstHigh, nSecondHigh)));
+    EXPECT_EQ(run.vecOutcomes, LOSE_GOLDEN) << "observed:\n" << Describe(run.vecOutcomes);
+}
+
+} // namespace
