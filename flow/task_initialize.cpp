@@ -40,7 +40,9 @@ bool Task_Initialize::Exec()
 {
     Task_LoadTexture(this, "data/font.dds", DEBUG_TEXT_FONT_SLOT, D3DPOOL_MANAGED);
     CScriptHost* pScript = pTaskList->pFramework->pScript;
-    RegisterScriptFunctions(pScript);
+    for (const ScriptFunction& function : SCRIPT_FUNCTIONS) {
+        pScript->Register(function.pszName, function.pfnFunction);
+    }
     for (const char* pszBase : BOSS_SCRIPTS) {
         const std::string strPath = std::string("data/") + pszBase + ".lub";
         if (pScript->RunFile(strPath.c_str()) != 0) {

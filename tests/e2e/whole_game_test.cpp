@@ -16,6 +16,7 @@
 #include "harness/game_harness.h"
 #include "platform/crt/crt_rand.h"
 #include "platform/dinput/dinput_keys.h"
+#include "world/boss.h"
 #include "world/player.h"
 
 namespace {
@@ -130,7 +131,24 @@ public:
                 return false;
             }
         }
-        ADD_FAILURE() << "still running after the frame budget:" << ::testing::PrintToString(harness.GetTaskNames());
+        CGameWorld* pWorld = World();
+        ADD_FAILURE() << "still running after the frame budget:" << ::testing::PrintToString(harness.GetTaskNames())
+                      << (pWorld != nullptr
+                              ? " stage " + std::to_string(pWorld->nStage) + ", clock " +
+                                    std::to_string(pLastStage->nScrollTime) +
+                                    (pWorld->pBoss.IsNull()
+                                         ? ""
+                                         : ", a boss with life " + std::to_string(pWorld->pBoss->GetLife()) + " of " +
+                                               std::to_string(pWorld->pBoss->GetMaxLife()) + " at " +
+                                               std::to_string(pWorld->pBoss->fX) + "," +
+                                               std::to_string(pWorld->pBoss->fY) + " player " +
+                                               std::to_string(pWorld->pPlayer->fX) + " enemies " +
+                                               std::to_string(pWorld->ehEnemy.GetSize()) + " shots " +
+                                               std::to_string(pWorld->ehPlayerBullet.GetSize()) + " listed " +
+                                               std::to_string(std::count(pWorld->ehEnemy.deqElements.begin(),
+                                                                         pWorld->ehEnemy.deqElements.end(),
+                                                                         (CGameEntity*)pWorld->pBoss.Get())))
+                              : std::string());
         return false;
     }
     void Tap(int nDik)
@@ -164,10 +182,10 @@ std::vector<uint8_t> SaveOf(DWORD nHighScore)
 // Golden outcomes of the finishing run (stage, frame it ended, score, lives, bombs, power
 // level, rand calls); a change of code or data that moves them on purpose updates them.
 const std::vector<StageOutcome> FINISH_GOLDEN = {
-    {1, 7286, 400, 5, 0, 2, 9799}, {2, 14998, 400, 5, 0, 2, 24}, {3, 23310, 400, 5, 0, 2, 0},
-    {4, 32222, 400, 5, 0, 2, 12},  {5, 41734, 400, 5, 0, 2, 0},  {6, 51846, 400, 5, 0, 2, 32},
+    {1, 12129, 26933, 5, 0, 3, 52942},  {2, 23674, 94055, 6, 0, 4, 56788},   {3, 43002, 286504, 7, 0, 5, 101185},
+    {4, 57487, 720193, 8, 0, 5, 70003}, {5, 73679, 1106909, 9, 0, 5, 99003}, {6, 98164, 1786518, 10, 0, 5, 154025},
 };
-const DWORD FINISH_TOTAL_FRAMES = 51991;
+const DWORD FINISH_TOTAL_FRAMES = 98309;
 
 TEST(WholeGameTest, TheScriptedPlayerFinishesTheGame)
 {
@@ -230,7 +248,7 @@ TEST(WholeGameTest, TheScriptedPlayerFinishesTheGame)
 
 // The stage lost ends 59 frames after the last life.
 const std::vector<StageOutcome> LOSE_GOLDEN = {
-    {1, 2320, 0, 0, 3, 2, 4},
+    {1, 2549, 2900, 0, 3, 2, 6529},
 };
 
 TEST(WholeGameTest, AGameLostStartsAgainWithTheHighScore)

@@ -205,6 +205,22 @@ TEST(StartUpTest, MissingScriptsEachShowABoxAndTheGameGoesOn)
     }
 }
 
+TEST(StartUpTest, ScriptsFindTheFunctionsRegisteredWhileTheyLoad)
+{
+    GameHarnessOptions options;
+    options.eData = GAME_DATA_LINKED;
+    CGameHarness harness(options);
+    std::filesystem::remove(harness.GetDataFolder() / "script_bosspirrow.lub");
+    harness.WriteFile("data/script_bosspirrow.lub", "local x = GetPlayerPosition()\n"
+                                                    "if x == nil then OutputDebugString(\"no world yet\\n\") end\n");
+    ASSERT_TRUE(harness.Start(""));
+    ASSERT_TRUE(harness.RunFrames(2));
+    EXPECT_TRUE(HasLine(harness, "no world yet"));
+    for (const MessageBoxRecord& box : harness.GetMessageBoxes()) {
+        EXPECT_NE(box.strCaption, "script_bosspirrow");
+    }
+}
+
 TEST(LoaderTest, EndsInItsHundredthFrameWhateverLoads)
 {
     struct Case {

@@ -14,6 +14,7 @@ const float DANGER_FRAMES = 12.0f;
 const float DANGER_RADIUS = 14.0f;
 const float BOMB_RADIUS = 8.0f;
 const float HOME_Y = 400.0f;
+const DWORD SHOT_TAP_FRAMES = 16;
 
 } // namespace
 
@@ -39,7 +40,8 @@ void CAutopilot::Step(const CGameWorld* pWorld)
         return;
     }
     const CGameEntityPlayer* pPlayer = pWorld->pPlayer.Get();
-    Press(BUTTON_SHOT, nFrame % 2 == 0);
+    // A press starts a run of auto-fire; pressing again inside it keeps the volleys going.
+    Press(BUTTON_SHOT, nFrame % SHOT_TAP_FRAMES == 0);
 
     // The nearest bullet's path over the next frames, from its last step.
     float fThreatX = 0.0f;
@@ -60,7 +62,8 @@ void CAutopilot::Step(const CGameWorld* pWorld)
 
     bool bLeft = false, bRight = false, bUp = false, bDown = false;
     if (options.bSteer) {
-        if (fNearest < DANGER_RADIUS) {
+        // An invincible ship has nothing to dodge.
+        if (fNearest < DANGER_RADIUS && !pPlayer->IsInvincible()) {
             bLeft = fThreatX >= pPlayer->fX;
             bRight = !bLeft;
         } else {
