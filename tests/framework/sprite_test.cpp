@@ -35,6 +35,16 @@ TEST(SineTableTest, QuarterWaveEndsAndQuadrants)
         EXPECT_EQ(Sin16(c.nAngle), c.fSin) << c.nAngle; // -0.0 compares equal to 0
         EXPECT_EQ(Cos16(c.nAngle), c.fCos) << c.nAngle;
     }
+    // Around the mirror points every angle reads its own entry, exactly.
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(Sin16((WORD)(16383 - k)), SineTable[16383 - k]) << k;
+        EXPECT_EQ(Sin16((WORD)(16384 + k)), SineTable[16383 - k]) << k;
+        EXPECT_EQ(Sin16((WORD)(32767 - k)), SineTable[k]) << k;
+        EXPECT_EQ(Sin16((WORD)(32768 + k)), -SineTable[k]) << k;
+        EXPECT_EQ(Sin16((WORD)(49151 - k)), -SineTable[16383 - k]) << k;
+        EXPECT_EQ(Sin16((WORD)(49152 + k)), -SineTable[16383 - k]) << k;
+        EXPECT_EQ(Sin16((WORD)(65535 - k)), -SineTable[k]) << k;
+    }
     for (int a = 0; a < 65536; a += 4099) {
         float fRad = (float)a * 6.2831855f / 65536.0f;
         EXPECT_NEAR(Sin16((WORD)a), std::sin(fRad), 2e-4f) << a;
