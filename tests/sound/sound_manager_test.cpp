@@ -15,7 +15,7 @@ class SoundManagerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
+        ePrevious = DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
         pManager = new CSoundManager();
         ASSERT_TRUE(pManager->Init(nullptr));
     }
@@ -27,6 +27,7 @@ protected:
         }
         pManager->Shutdown();
         delete pManager;
+        DSound_SetBackend(ePrevious);
     }
 
     // Runs frames of the game: the mixer consumes one frame's audio, then the update.
@@ -51,6 +52,7 @@ protected:
     std::string WriteMusic(const std::vector<int16_t>& samples) { return WriteWave("_music.wav", 2, 44100, samples); }
 
     CSoundManager* pManager = nullptr;
+    DSOUND_BACKEND ePrevious = DSOUND_BACKEND_SDL;
 };
 
 TEST_F(SoundManagerTest, ChannelStates)
@@ -83,7 +85,7 @@ TEST_F(SoundManagerTest, ChannelStates)
 
 TEST(SoundManagerWithoutDevice, EffectsFailMusicSucceeds)
 {
-    DSound_SetBackend(DSOUND_BACKEND_NONE);
+    DSOUND_BACKEND ePrevious = DSound_SetBackend(DSOUND_BACKEND_NONE);
     CSoundManager manager;
     EXPECT_FALSE(manager.Init(nullptr));
     SoundHandle h = {-1, 0, 0, 0};
@@ -97,7 +99,7 @@ TEST(SoundManagerWithoutDevice, EffectsFailMusicSucceeds)
     EXPECT_TRUE(manager.CloseMusic(0));
     EXPECT_TRUE(manager.OpenMusic(7, "any.ogg", MUSIC_TYPE_OGG));
     manager.Update(16);
-    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
+    DSound_SetBackend(ePrevious);
 }
 
 TEST_F(SoundManagerTest, EffectsPassThrough)
@@ -278,7 +280,7 @@ namespace {
 // The real output under SDL's dummy driver: the manager starts and plays.
 TEST(SoundManagerSdlOutput, StartsAndPlaysUnderTheDummyDriver)
 {
-    DSound_SetBackend(DSOUND_BACKEND_SDL);
+    DSOUND_BACKEND ePrevious = DSound_SetBackend(DSOUND_BACKEND_SDL);
     {
         CSoundManager manager;
         ASSERT_TRUE(manager.Init(nullptr));
@@ -289,7 +291,7 @@ TEST(SoundManagerSdlOutput, StartsAndPlaysUnderTheDummyDriver)
         manager.Update(16);
         manager.Shutdown();
     }
-    DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
+    DSound_SetBackend(ePrevious);
 }
 
 } // namespace

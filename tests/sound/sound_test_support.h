@@ -31,11 +31,15 @@ class SoundEngineTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
+        ePrevious = DSound_SetBackend(DSOUND_BACKEND_OFFLINE);
         SoundEngineParams params = {nullptr, nullptr};
         ASSERT_EQ(SOUND_OK, CSoundEngine::Init(params));
     }
-    void TearDown() override { CSoundEngine::Shutdown(); }
+    void TearDown() override
+    {
+        CSoundEngine::Shutdown();
+        DSound_SetBackend(ePrevious);
+    }
 
     static CSoundVoice* Voice(int32_t v) { return CSoundEngine::pDevice->pools.voicePool.At(v); }
     static IDirectSoundBuffer* VoiceBuffer(const SoundHandle& h) { return Voice(h.nVoice)->pBuffer; }
@@ -45,4 +49,6 @@ protected:
         DSound_RenderOffline(nFrames, out.data());
         return out;
     }
+
+    DSOUND_BACKEND ePrevious = DSOUND_BACKEND_SDL;
 };
