@@ -171,6 +171,19 @@ TEST_F(InputManagerTest, UpdatePollsEverySlotPastAnEmptyOne)
     EXPECT_EQ(0x80, reinterpret_cast<DIJOYSTATE*>(manager.GetDevice(1)->GetState())->rgbButtons[1]);
 }
 
+// Seen through a reference of the test's own on the DirectInput device.
+TEST_F(InputManagerTest, ReleasingADeviceUnacquiresIt)
+{
+    ASSERT_TRUE(Init());
+    SetUpDevices();
+    manager.Update();
+    IDirectInputDevice8A* pDevice = manager.GetDevice(0)->pDevice;
+    pDevice->AddRef();
+    manager.ReleaseAll();
+    EXPECT_EQ(DI_NOEFFECT, pDevice->Unacquire());
+    pDevice->Release();
+}
+
 TEST_F(InputManagerTest, NoKeyboardLeavesSlotZeroEmpty)
 {
     scripted.bNoKeyboard = true;
