@@ -25,9 +25,9 @@ protected:
         return options;
     }
 
-    // Runs n frames through the loop; counts the frames that raised each request.
     void Run(DWORD nFrames) { ASSERT_TRUE(Rig().RunFrames(nFrames)); }
 
+    // The frames (from the first) that raised each request.
     DWORD nFrames = 0;
     std::vector<std::vector<DWORD>> vecRequestFrames = std::vector<std::vector<DWORD>>(SE_REQ_COUNT);
 };
