@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "platform/crt/crt_rand.h"
 #include "platform/win32/debug_output.h"
 #include "world/boss.h"
@@ -251,11 +249,7 @@ void CStageEventCursor::Spawn(CGameWorld* pWorld, CTaskList* pTasks)
     case SPAWN_BOSS_SCRIPT:
         SpawnBoss(pWorld, pTasks, nKind, pos);
         return;
-    default: {
-        char szLine[96];
-        std::snprintf(szLine, sizeof(szLine), "stage event %u: spawn kind %u has no classes yet\n", nIndex, nKind);
-        OutputDebugStringA(szLine);
+    default:
         return;
-    }
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/script_host.h"
 #include "platform/crt/crt_rand.h"
 #include "tests/world/stage_event_builder.h"
 #include "world/stage_event.h"
@@ -129,4 +130,43 @@ TEST_F(SpawnerTest, BossTakesItsOptionsInScriptOrderAndBecomesTheCurrentBoss)
     EXPECT_EQ(pBoss->nRefCount, 1u);
     Rig().Step();
     EXPECT_EQ(pBoss->counts.nActs, 1);
+}
+
+TEST_F(SpawnerTest, ScriptedBossesRunTheirInitialisationOnce)
+{
+    lua_State* L = Rig().GetFramework()->pScript->GetState();
+    const char* apszPrefixes[] = {"BossPirrow",  "BossSmallPirrow",   "BossSmallBreska",
+                                  "BossBreska",  "BossSmallCorvelle", "BossCorvelle",
+                                  "BossEllowin", "BossDawsel",        "BossScript"};
+    std::string strChunk = "init_log = ''";
+    for (const char* pszPrefix : apszPrefixes) {
+        strChunk +=
+            std::string(" function ") + pszPrefix + "_Initialize() init_log = init_log .. '" + pszPrefix + ",' end";
+    }
+    ASSERT_EQ(luaL_dostring(L, strChunk.c_str()), 0);
+    struct {
+        LONG nKind;
+        const char* pszLog;
+    } const cases[] = {
+        {SPAWN_BOSS_SMALL_OSTRA, ""},
+        {SPAWN_BOSS_OSTRA, ""},
+        {SPAWN_BOSS_PIRROW, "BossPirrow,"},
+        {SPAWN_BOSS_SMALL_PIRROW, "BossSmallPirrow,"},
+        {SPAWN_BOSS_SMALL_BRESKA, "BossSmallBreska,"},
+        {SPAWN_BOSS_BRESKA, "BossBreska,"},
+        {SPAWN_BOSS_SMALL_CORVELLE, "BossSmallCorvelle,"},
+        {SPAWN_BOSS_CORVELLE, "BossCorvelle,"},
+        {SPAWN_BOSS_ELLOWIN, "BossEllowin,"},
+        {SPAWN_BOSS_DAWSEL, "BossDawsel,"},
+        {SPAWN_BOSS_SCRIPT, "BossScript,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nKind);
+        ASSERT_EQ(luaL_dostring(L, "init_log = ''"), 0);
+        RunSpawn(c.nKind, 240, 80, 0, 0);
+        lua_getglobal(L, "init_log");
+        EXPECT_STREQ(lua_tostring(L, -1), c.pszLog);
+        lua_pop(L, 1);
+        EXPECT_EQ(World()->pBoss.Get(), World()->ehEnemy.deqElements.back());
+    }
 }

@@ -54,15 +54,42 @@ TEST_F(StageRunTest, TableRunsThroughTheFrameLoopToItsEnd)
     for (const auto& kind : anEnemyKinds) {
         spawns.Spawn(100, kind[0], 240, 120, kind[1], kind[2]);
     }
+    // Then every boss kind in one frame: the last is the current boss and holds the clock.
+    const LONG anBossKinds[] = {SPAWN_BOSS_SMALL_OSTRA,    SPAWN_BOSS_OSTRA,        SPAWN_BOSS_PIRROW,
+                                SPAWN_BOSS_SMALL_PIRROW,   SPAWN_BOSS_SMALL_BRESKA, SPAWN_BOSS_BRESKA,
+                                SPAWN_BOSS_SMALL_CORVELLE, SPAWN_BOSS_CORVELLE,     SPAWN_BOSS_ELLOWIN,
+                                SPAWN_BOSS_DAWSEL,         SPAWN_BOSS_SCRIPT};
+    const size_t BOSS_KIND_OBJECTS = 28; // bosses, their options and the two UFOs
+    for (LONG nKind : anBossKinds) {
+        spawns.Spawn(200, nKind, 240, 80);
+    }
     records.insert(records.begin() + 7, spawns.Records().begin(), spawns.Records().end());
     Rig().SetEvents(records);
 
     std::vector<std::string> vecSeen;
     DWORD nFrames = 0;
     DWORD nPlayedFrames = 0;
+    DWORD nStalled = 0;
+    DWORD nWarningFrame = 0;
+    const DWORD KILL_FRAME = 250;
     while (!Rig().IsStageEnded() && nFrames < 1000) {
+        const DWORD nClockBefore = Rig().StageClock();
         ASSERT_TRUE(Rig().RunFrames(1));
         ++nFrames;
+        nStalled += Rig().StageClock() == nClockBefore ? 1 : 0;
+        if (nWarningFrame == 0 && nClockBefore == 300) {
+            nWarningFrame = nFrames;
+        }
+        // The enemies are shot down before the bosses come, and the bosses later.
+        if (nFrames == 150 || nFrames == KILL_FRAME) {
+            for (CGameEntity* pEntity : World()->ehEnemy.deqElements) {
+                pEntity->Kill();
+            }
+        }
+        if (nFrames == 201) {
+            EXPECT_EQ(World()->ehEnemy.GetSize(), BOSS_KIND_OBJECTS);
+            EXPECT_EQ(World()->pBoss.Get(), World()->ehEnemy.deqElements.back());
+        }
         nPlayedFrames += IsPlaying(0) ? 1 : 0;
         if (nFrames == 100 || nFrames == 101) {
             EXPECT_EQ(World()->ehEnemy.GetSize(), nFrames == 100 ? 0u : std::size(anEnemyKinds)) << nFrames;
@@ -75,15 +102,19 @@ TEST_F(StageRunTest, TableRunsThroughTheFrameLoopToItsEnd)
             }
         }
     }
-    // The clock is 0 in the first frame, so END's time comes in frame 601.
-    EXPECT_EQ(nFrames, END_TIME + 1);
+    // The clock is 0 in the first frame, so END's time comes in frame 601 and the frames
+    // that the bosses held it; they held it from their first frame until layer 0 had
+    // scrolled a tile out after they were gone.
+    EXPECT_GT(nStalled, KILL_FRAME - 201);
+    EXPECT_EQ(nFrames, END_TIME + 1 + nStalled);
+    EXPECT_GT(nWarningFrame, KILL_FRAME);
     EXPECT_EQ(Rig().StageClock(), END_TIME + 1);
     EXPECT_EQ(vecSeen, (std::vector<std::string>{"Task_GameSub_Title", "Task_GameSub_Fade"}));
     // Every caption and the fade have ended and been let go.
     EXPECT_EQ(Rig().GetHarness().GetTaskNames(), (std::vector<std::string>{"WorldRig"}));
     EXPECT_TRUE(World()->pChildTask.IsNull());
-    // Played from the first frame until the stop in frame 521.
-    EXPECT_EQ(nPlayedFrames, 520u);
+    // Played from the first frame until the stop at clock 520.
+    EXPECT_EQ(nPlayedFrames, 520u + nStalled);
     EXPECT_FALSE(IsPlaying(0));
     // At 2 rows a frame the first tile has long scrolled out; the second repeats.
     const CGameBG& layer = Rig().Layers()[0];
