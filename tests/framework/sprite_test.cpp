@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +230,112 @@ TEST(SpriteRecordsTest, LabelsAndShapes)
         EXPECT_GE(p->fU0, 0.0f);
         EXPECT_LE(p->fV1, 1.0f);
     }
+}
+
+// Every record's label in definition order, as the seven groups list them.
+TEST(SpriteRecordsTest, EveryLabelInDefinitionOrder)
+{
+    std::vector<std::string> vecLabels;
+    auto One = [&](std::initializer_list<const char*> names) {
+        vecLabels.insert(vecLabels.end(), names.begin(), names.end());
+    };
+    auto Run = [&](const std::string& strPrefix, int nFirst, int nLast) {
+        for (int i = nFirst; i <= nLast; ++i) {
+            vecLabels.push_back(strPrefix + std::to_string(i));
+        }
+    };
+    // Pop-ups.
+    One({"Chain_0"});
+    Run("ChainNumber_", 0, 9);
+    One({"GetBombItem_0", "GetLifeItem_0", "GetShotItem_0"});
+    Run("Number_", 0, 9);
+    // Enemies.
+    One({"Apollo1_0"});
+    Run("Applepie_", 0, 7);
+    One({"Book1_0", "Book2_0", "トヴェク(左)", "トヴェク(右)"});
+    Run("フルーツポンチ", 0, 7);
+    Run("ゴリム", 0, 7);
+    Run("JerryBeans1_", 0, 5);
+    Run("Kakipi1_", 0, 7);
+    Run("Kakipi2_", 0, 7);
+    One({"Kestelpen1_0", "Kuma1_0", "Kuma2_0", "Pocky1_0", "Pocky1_0", "Sandwich1_0", "Sandwich1_1"});
+    Run("Takokurage1_", 0, 7);
+    Run("Umiushi1_", 0, 7);
+    One({"Pashel1_0"});
+    // The player.
+    One({"Player1_0", "Player1_1", "Player1_2", "Player1_hitmark", "PlayerBomb", "PlayerBomb1"});
+    Run("PlayerLaser1_", 0, 3);
+    One({"Barrier1_0"});
+    // Bosses and their options.
+    One({"ドーセル(立ち)",
+         "ドーセル(攻撃)",
+         "めりぽ",
+         "bossostra",
+         "Pirrow",
+         "Breska",
+         "bossostra",
+         "Pirrownemra",
+         "SmallBreska",
+         "くる姉(シルエット)",
+         "くる姉(立ち)(シルエット)",
+         "くる姉(投げ)(シルエット)",
+         "くる姉",
+         "くる姉(立ち)",
+         "くる姉(投げ)",
+         "注射器(下)",
+         "注射器(右下)",
+         "注射器(右)",
+         "注射器(右上)",
+         "注射器(上)",
+         "注射器(左上)",
+         "注射器(左)",
+         "注射器(左下)",
+         "EllowinOption_0",
+         "ufo_left",
+         "ufo_right"});
+    const std::initializer_list<const char*> JINKLE = {"Jinkle_0", "Jinkle_1", "Jinkle_0", "Jinkle_3", "Jinkle_4"};
+    One(JINKLE);
+    One({"Nemra", "PirrowOption_0", "BreskaOption_0"});
+    One(JINKLE);
+    One({"SmallBreskaOption_0", "ブロム(透明)", "ブロム(下)", "ブロム(右下)", "ブロム(右)", "ブロム(右上)",
+         "ブロム(上)", "ブロム(左下)", "ブロム(左)", "ブロム(左上)"});
+    // HUD and end pictures.
+    One({"GAMECLEAR"});
+    Run("ステージ表示", 1, 6);
+    One({"ボス表示1", "ボス表示2", "ボス表示3", "ボス表示4", "ボス表示5a", "ボス表示5b", "ボス表示6", "下敷き左",
+         "下敷き右", "ボスメーター", "顔ノーマル", "顔まんぷく", "顔ダメージ"});
+    Run("スコア", 0, 9);
+    One({"ボム", "ライフ", "ショット", "ボスメーター下敷き", "メーター", "GAMEOVER"});
+    // Title screen.
+    One({"start", "start選択", "OPTION", "OPTION_A", "quit", "quit選択", "LOGO", "CIRCLE", "SHADOW", "BG", "PRACTICE",
+         "REPLAY"});
+    // Common sprites.
+    One({"Full", "EnemyBullet32", "EnemyBullet24", "EnemyBullet16", "EnemyBullet12", "EnemyBullet12t", "EnemyBullet24t",
+         "EnemyBulletBarcode", "FrameBG_R"});
+    Run("FrameBG_R_Face", 1, 3);
+    Run("FrameBG_", 0, 9);
+    One({"FrameBG_p", "FrameBG_Bomb", "FrameBG_Heart", "FrameBG_L", "FrameBG_Gauge", "FrameBG_L_Gauge",
+         "FrameBG_L_GaugeU", "FrameBG_L_GaugeD", "BossHPGauge", "BossHPMeter"});
+    Run("PlayerBullet", 1, 3);
+    One({"PlayerBulletSub1", "PlayerBulletSub2", "PlayerBomb1", "PlayerBomb2", "ItemPowerup", "ItemPower", "ItemScore",
+         "Particle_1_1", "Particle_1_2", "Particle_1_3", "Particle_2", "Particle_3", "Ring_1", "Ring_2",
+         "Explosion0_07", "Explosion0_08", "Explosion0_09"});
+    Run("Explosion0_", 10, 15);
+    One({"Particle", "Enemy01", "EnemySmallBoss1", "Player1_0", "Player1_1"});
+    Run("Player_Sweat_", 0, 7);
+    Run("Player_DamageR_", 0, 3);
+    Run("Player_DamageL_", 0, 3);
+    One({"Explosion", "PlayerLaser", "Item_ScornSmall", "Item_ScornLarge", "Item_Sakura", "Item_FruitDrink",
+         "Item_OrbGreen", "Item_OrbRed", "Item_OrbBlue", "Item_Heart", "Item_KeySmall", "Item_KeyLarge"});
+    Run("PlayerLaser1_", 0, 3);
+    One({"Barrier1_0"});
+
+    std::vector<std::string> vecActual;
+    for (const SpriteRecord* p : SPRITE_RECORDS) {
+        vecActual.push_back(p->szName);
+    }
+    EXPECT_EQ(vecLabels.size(), (size_t)SPRITE_RECORD_COUNT);
+    EXPECT_EQ(vecActual, vecLabels);
 }
 
 TEST(AnimFramesTest, ChainsEndHeldOrCloseIntoCycles)
