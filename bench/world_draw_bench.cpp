@@ -1,5 +1,6 @@
 // The seven list passes at the densest moment a stage reaches, on the recording device
-// with its log off: queueing alone, and queueing with the command list's execution.
+// with its log off: queueing alone, and queueing with the command list's execution; and
+// the whole submission with the stage's layers, a caption and a fade.
 // Run with SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy where there is no display.
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,10 @@
 #include "framework/graphics_device.h"
 #include "harness/world_rig.h"
 #include "harness/world_standins.h"
+#include "world/caption_task.h"
 #include "world/enemy_kinds.h"
+#include "world/fade_tasks.h"
+#include "world/game_bg.h"
 
 namespace {
 
@@ -67,7 +71,46 @@ void QueuePasses(CGameWorld* pWorld, CTaskList* pTasks)
     pWorld->ehEffectParticle.Draw(pWorld, pTasks);
 }
 
-void RunWorldDraw(benchmark::State& state, bool bExecute)
+// The stage's own draws at that moment: four layers (two blended, two showing two tiles),
+// the longest caption with every letter up, and a fade.
+class CStageOverlay {
+public:
+    explicit CStageOverlay(CWorldRig& rig)
+        : rig(rig),
+          caption(rig.GetTasks(), CaptionParams{"ENEMY APPROACHING FAST", 0, 40, 0xFFFFFF, 4, 2.0f, 60, 60, 60}),
+          fade(rig.GetTasks(), FadeParams{1, 60, 0xFFFFFF})
+    {
+        for (DWORD i = 0; i < 4; ++i) {
+            CGameBG& layer = rig.Layers()[i];
+            layer.SetUseFixedTexture(0);
+            layer.PushTile(66 + i);
+            layer.PushTile(70 + i);
+            layer.SetBlend(i < 2 ? 0 : i - 1, 160);
+            layer.Show();
+        }
+        caption.nFrame = 100;
+        fade.nFrame = 30;
+    }
+
+    void Queue()
+    {
+        const float afScroll[4] = {100.0f, 300.0f, 10.0f, 20.0f};
+        for (int i = 0; i < 4; ++i) {
+            // Each drawn frame then keeps its tile count.
+            rig.Layers()[i].fScroll = afScroll[i];
+            rig.Layers()[i].Draw(rig.World(), rig.GetTasks());
+        }
+        caption.Draw();
+        fade.Draw();
+    }
+
+private:
+    CWorldRig& rig;
+    Task_GameSub_Title caption;
+    Task_GameSub_Fade fade;
+};
+
+void RunWorldDraw(benchmark::State& state, bool bExecute, bool bStage = false)
 {
     WorldRigOptions options;
     options.bDeviceLog = false;
@@ -78,6 +121,7 @@ void RunWorldDraw(benchmark::State& state, bool bExecute)
         return;
     }
     BuildDenseScene(rig);
+    CStageOverlay stage(rig);
     CCommandList* pCommands = rig.GetCommandList();
     CGameWorld* pWorld = rig.World();
     CTaskList* pTasks = rig.GetTasks();
@@ -87,6 +131,9 @@ void RunWorldDraw(benchmark::State& state, bool bExecute)
     for (auto _ : state) {
         pCommands->Clear();
         QueuePasses(pWorld, pTasks);
+        if (bStage) {
+            stage.Queue();
+        }
         nCommands = pCommands->vecCommands.size();
         nDrawCommands = 0;
         for (const CRenderCommand* pCommand : pCommands->vecCommands) {
@@ -115,8 +162,10 @@ void RunWorldDraw(benchmark::State& state, bool bExecute)
 
 void BM_WorldDrawQueue(benchmark::State& state) { RunWorldDraw(state, false); }
 void BM_WorldDrawQueueAndExecute(benchmark::State& state) { RunWorldDraw(state, true); }
+void BM_WorldDrawWithStage(benchmark::State& state) { RunWorldDraw(state, true, true); }
 
 } // namespace
 
 BENCHMARK(BM_WorldDrawQueue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WorldDrawQueueAndExecute)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldDrawWithStage)->Unit(benchmark::kMicrosecond);

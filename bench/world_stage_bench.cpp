@@ -1,7 +1,6 @@
-// The stage's own share of a frame at its densest: four background layers (two blended,
-// two showing two tiles), a 22-letter caption and a fade submitted to the recording
-// device; and the event runner over a long table (layers, captions, music and plain enemies) in one call, and over the busiest frame
-// of each of the data set's tables.
+// The event runner's share of a frame: a long table (layers, captions, music and plain
+// enemies) in one call, and the busiest frame of each of the data set's tables. The
+// stage's draws are measured with the entity passes in the draw benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,12 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/command_list.h"
-#include "framework/graphics_device.h"
 #include "harness/world_rig.h"
 #include "world/boss.h"
-#include "world/caption_task.h"
-#include "world/fade_tasks.h"
 #include "world/game_bg.h"
 #include "world/stage_event.h"
 
@@ -27,41 +22,6 @@ WorldRigOptions BenchOptions()
     options.bRenderSound = false;
     return options;
 }
-
-void BM_StageDraw(benchmark::State& state)
-{
-    CWorldRig rig(BenchOptions());
-    CGameWorld* pWorld = rig.World();
-    CTaskList* pTasks = rig.GetTasks();
-    CGameBG* pLayers = rig.Layers();
-    const float afScroll[4] = {100.0f, 300.0f, 10.0f, 20.0f};
-    for (int i = 0; i < 4; ++i) {
-        pLayers[i].SetUseFixedTexture(0);
-        pLayers[i].PushTile(66 + i);
-        pLayers[i].PushTile(70 + i);
-        pLayers[i].SetBlend(i < 2 ? 0 : (DWORD)i - 1, 160);
-        pLayers[i].Show();
-    }
-    Task_GameSub_Title caption(pTasks, CaptionParams{"ENEMY APPROACHING FAST", 0, 40, 0xFFFFFF, 4, 2.0f, 60, 60, 60});
-    caption.nFrame = 100; // every letter on screen
-    Task_GameSub_Fade fade(pTasks, FadeParams{1, 60, 0xFFFFFF});
-    fade.nFrame = 30;
-    CCommandList* pCommands = rig.GetCommandList();
-    CGraphicsDevice* pGraphics = rig.GetFramework()->pGraphics;
-    for (auto _ : state) {
-        for (int i = 0; i < 4; ++i) {
-            pLayers[i].fScroll = afScroll[i]; // the drawn frame keeps its tile counts
-        }
-        pCommands->Clear();
-        for (int i = 0; i < 4; ++i) {
-            pLayers[i].Draw(pWorld, pTasks);
-        }
-        caption.Draw();
-        fade.Draw();
-        pCommands->Execute(pGraphics);
-    }
-}
-BENCHMARK(BM_StageDraw)->Unit(benchmark::kMicrosecond);
 
 // What a record's run leaves behind goes between the timed runs.
 void ClearAfterRun(CWorldRig& rig)
