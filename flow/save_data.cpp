@@ -30,18 +30,28 @@ SaveData::SaveData(const char* pszPath) : nVersion(SAVE_VERSION), nHighScore(0)
     unsigned char abRecord[SAVE_DATA_SIZE];
     const size_t nRead = fread(abRecord, 1, sizeof(abRecord), pFile);
     fclose(pFile);
+    Decode(abRecord, nRead, pszPath);
+}
+
+SaveData::SaveData(const BYTE* pBytes, size_t nBytes, const char* pszName) : nVersion(SAVE_VERSION), nHighScore(0)
+{
+    Decode(pBytes, nBytes < SAVE_DATA_SIZE ? nBytes : SAVE_DATA_SIZE, pszName);
+}
+
+void SaveData::Decode(const BYTE* pRecord, size_t nRead, const char* pszName)
+{
     if (nRead < SAVE_DATA_SIZE) {
         OutputDebugStringA(
-            (std::string(pszPath) + ": " + std::to_string(nRead) + " bytes, not a save record; high score 0\n")
+            (std::string(pszName) + ": " + std::to_string(nRead) + " bytes, not a save record; high score 0\n")
                 .c_str());
         return;
     }
-    nVersion = ReadU32(abRecord);
+    nVersion = ReadU32(pRecord);
     if (nVersion != SAVE_VERSION) {
-        OutputDebugStringA((std::string(pszPath) + ": another format; high score 0\n").c_str());
+        OutputDebugStringA((std::string(pszName) + ": another format; high score 0\n").c_str());
         return;
     }
-    nHighScore = ReadU32(abRecord + 4);
+    nHighScore = ReadU32(pRecord + 4);
 }
 
 SaveData::SaveData(DWORD nScore) : nVersion(SAVE_VERSION), nHighScore(nScore) {}

@@ -51,9 +51,21 @@ void COggStreamSource::ReadLoopFile(int64_t nTotalFrames)
     if (pInfo == nullptr) {
         return;
     }
-    int nStart = 0, nEnd = 0;
-    int nRead = fscanf(pInfo, "%d %d", &nStart, &nEnd);
+    // Two numbers need a few dozen characters; more is not a loop file.
+    char acText[LOOP_TEXT_LIMIT + 1];
+    const size_t nRead = fread(acText, 1, LOOP_TEXT_LIMIT, pInfo);
     fclose(pInfo);
+    acText[nRead] = '\0';
+    ParseLoopText(acText, nTotalFrames);
+}
+
+void COggStreamSource::ParseLoopText(const char* pszText, int64_t nTotalFrames)
+{
+    bLoop = 0;
+    nLoopStart = 0;
+    nLoopEnd = 0;
+    int nStart = 0, nEnd = 0;
+    int nRead = sscanf(pszText, "%d %d", &nStart, &nEnd);
     if (nRead != 2) {
         OutputDebugStringA("ogg: loop file unreadable, music plays once\n");
         return;

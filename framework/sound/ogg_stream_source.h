@@ -46,6 +46,11 @@ public:
     // Set once a read ran out of retries: the music stays silent until stopped.
     uint8_t bFailed;
 
+    // The loop from a ".info" text; nTotalFrames < 0 when the stream's length is unknown.
+    void ParseLoopText(const char* pszText, int64_t nTotalFrames);
+
+    static const size_t LOOP_TEXT_LIMIT = 4096;
+
 private:
     void ReadLoopFile(int64_t nTotalFrames);
     void SeekLoopStart();

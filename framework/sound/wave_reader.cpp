@@ -223,6 +223,13 @@ int32_t ReadWaveInfo(const char* szFile, WaveInfo* pOut)
     if (pFile == nullptr) {
         return WAVE_E_OPEN;
     }
+    const int32_t nResult = ReadWaveInfoStream(pFile, pOut);
+    fclose(pFile);
+    return nResult;
+}
+
+int32_t ReadWaveInfoStream(FILE* pFile, WaveInfo* pOut)
+{
     WaveScan scan{pFile, 0, 0, false};
     fseek(pFile, 0, SEEK_END);
     scan.nFileSize = ftell(pFile);
@@ -230,7 +237,6 @@ int32_t ReadWaveInfo(const char* szFile, WaveInfo* pOut)
 
     char abId[4];
     if (fread(abId, 1, 4, pFile) != 4 || memcmp(abId, "RIFF", 4) != 0) {
-        fclose(pFile);
         return WAVE_E_NOTRIFF;
     }
     scan.Skip(4);
@@ -247,7 +253,6 @@ int32_t ReadWaveInfo(const char* szFile, WaveInfo* pOut)
                 break;
             }
             if (!ReadFormat(scan, pOut)) {
-                fclose(pFile);
                 return WAVE_E_FORMAT;
             }
         }
@@ -256,7 +261,6 @@ int32_t ReadWaveInfo(const char* szFile, WaveInfo* pOut)
                 break;
             }
             if (!ReadData(scan, pOut)) {
-                fclose(pFile);
                 return WAVE_E_FORMAT;
             }
         }
@@ -273,6 +277,5 @@ int32_t ReadWaveInfo(const char* szFile, WaveInfo* pOut)
             }
         }
     }
-    fclose(pFile);
     return pOut->nDataSize;
 }

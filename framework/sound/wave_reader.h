@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/dsound/dsound.h"
 
@@ -21,3 +22,5 @@ struct WaveInfo {
 
 // Returns the data size (0 or more) or a WAVE_E_ code.
 int32_t ReadWaveInfo(const char* szFile, WaveInfo* pOut);
+// The same for a stream open for reading from its start; it is left open.
+int32_t ReadWaveInfoStream(FILE* pFile, WaveInfo* pOut);

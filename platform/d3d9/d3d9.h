@@ -103,3 +103,6 @@ D3D9_BACKEND D3D9_GetBackend();
 // Fault injection for the frame loop's lost-device path: after nAfter more successful
 // Presents (on any device), every Present returns hr. hr 0 turns it off.
 void D3D9_SetPresentFault(HRESULT hr, UINT nAfter = 0);
+// The same for texture creation: after nAfter more valid CreateTexture calls (on any
+// device), every one fails with hr and creates nothing. hr 0 turns it off.
+void D3D9_SetCreateTextureFault(HRESULT hr, UINT nAfter = 0);

@@ -4,8 +4,26 @@
 
 namespace {
 
-HRESULT g_hrPresentFault = D3D_OK;
-UINT g_nPresentGrace = 0;
+// A call's injected failure: hr once nGrace more calls have succeeded.
+struct CallFault {
+    HRESULT hr = D3D_OK;
+    UINT nGrace = 0;
+
+    HRESULT Take()
+    {
+        if (hr == D3D_OK) {
+            return D3D_OK;
+        }
+        if (nGrace > 0) {
+            --nGrace;
+            return D3D_OK;
+        }
+        return hr;
+    }
+};
+
+CallFault g_presentFault;
+CallFault g_createTextureFault;
 
 } // namespace
 
@@ -57,20 +75,10 @@ HRESULT D3D9_ValidateDrawIndexedUP(const D3DCAPS9& caps, D3DPRIMITIVETYPE eType,
     return D3D_OK;
 }
 
-void D3D9_SetPresentFault(HRESULT hr, UINT nAfter)
-{
-    g_hrPresentFault = hr;
-    g_nPresentGrace = nAfter;
-}
+void D3D9_SetPresentFault(HRESULT hr, UINT nAfter) { g_presentFault = CallFault{hr, nAfter}; }
 
-HRESULT D3D9_TakePresentResult()
-{
-    if (g_hrPresentFault == D3D_OK) {
-        return D3D_OK;
-    }
-    if (g_nPresentGrace > 0) {
-        --g_nPresentGrace;
-        return D3D_OK;
-    }
-    return g_hrPresentFault;
-}
+HRESULT D3D9_TakePresentResult() { return g_presentFault.Take(); }
+
+void D3D9_SetCreateTextureFault(HRESULT hr, UINT nAfter) { g_createTextureFault = CallFault{hr, nAfter}; }
+
+HRESULT D3D9_TakeCreateTextureResult() { return g_createTextureFault.Take(); }

@@ -1,5 +1,7 @@
 #include "platform/d3d9/d3d9_device_base.h"
 
+#include "platform/d3d9/d3d9_internal.h"
+
 CD3D9DeviceBase::CD3D9DeviceBase(const D3DCAPS9& caps)
     : caps(caps), nReads(0), nRefCount(1), bInScene(FALSE), bCursorShown(TRUE)
 {
@@ -78,7 +80,7 @@ HRESULT CD3D9DeviceBase::CheckCreateTexture(UINT Width, UINT Height, UINT Levels
         Format != D3DFMT_A8R8G8B8) {
         return D3DERR_INVALIDCALL;
     }
-    return D3D_OK;
+    return D3D9_TakeCreateTextureResult();
 }
 
 HRESULT CD3D9DeviceBase::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)

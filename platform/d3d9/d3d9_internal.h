@@ -18,3 +18,5 @@ HRESULT D3D9_ValidateDrawIndexedUP(const D3DCAPS9& caps, D3DPRIMITIVETYPE eType,
 
 // D3D_OK, or the injected failure once its grace count has run out.
 HRESULT D3D9_TakePresentResult();
+// The result a valid texture creation gets from the fault set by D3D9_SetCreateTextureFault.
+HRESULT D3D9_TakeCreateTextureResult();
