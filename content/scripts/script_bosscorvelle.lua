@@ -50,8 +50,10 @@ function BossCorvelle_Tick()
 	if BossCorvelle_nThrow == 0 and n > 120 and Mod(n, 240) == 0 then
 		local px, py = GetPlayerPosition()
 		BossCorvelle_nThrow = 120
-		BossCorvelle_fThrowX = math.max(24, math.min(456, px))
-		BossCorvelle_fThrowY = math.max(24, math.min(456, py))
+		-- Thrown at the player's column, but only down to y 300: it cuts across the field
+		-- above the ship and comes back, firing on the way.
+		BossCorvelle_fThrowX = math.max(40, math.min(440, px))
+		BossCorvelle_fThrowY = 300
 	end
 	if BossCorvelle_nThrow > 0 then
 		BossCorvelle_nThrow = BossCorvelle_nThrow - 1
