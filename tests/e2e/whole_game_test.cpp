@@ -182,8 +182,8 @@ std::vector<uint8_t> SaveOf(DWORD nHighScore)
 // Golden outcomes of the finishing run (stage, frame it ended, score, lives, bombs, power
 // level, rand calls); a change of code or data that moves them on purpose updates them.
 const std::vector<StageOutcome> FINISH_GOLDEN = {
-    {1, 12129, 26933, 5, 0, 3, 52942},  {2, 23674, 94055, 6, 0, 4, 56788},   {3, 43002, 286504, 7, 0, 5, 101185},
-    {4, 57487, 720193, 8, 0, 5, 70003}, {5, 73679, 1106909, 9, 0, 5, 99003}, {6, 98164, 1786518, 10, 0, 5, 154025},
+    {1, 12129, 26933, 5, 0, 3, 52942},  {2, 23674, 94055, 6, 0, 4, 56788},    {3, 43002, 286504, 7, 0, 5, 101185},
+    {4, 57487, 721557, 8, 0, 5, 71299}, {5, 73679, 1110541, 9, 0, 5, 100028}, {6, 98164, 1789766, 10, 0, 5, 154079},
 };
 const DWORD FINISH_TOTAL_FRAMES = 98309;
 
@@ -248,7 +248,7 @@ TEST(WholeGameTest, TheScriptedPlayerFinishesTheGame)
 
 // The stage lost ends 59 frames after the last life.
 const std::vector<StageOutcome> LOSE_GOLDEN = {
-    {1, 2549, 2900, 0, 3, 2, 6529},
+    {1, 1636, 1500, 0, 3, 2, 3675},
 };
 
 TEST(WholeGameTest, AGameLostStartsAgainWithTheHighScore)

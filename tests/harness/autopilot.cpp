@@ -81,7 +81,6 @@ int FirstHit(const CGameWorld& world, float x, float y, const Move& move, float&
     return nHit;
 }
 
-
 } // namespace
 
 CAutopilot::CAutopilot(CScriptedInput* pInputIn, const AutopilotOptions& optionsIn)
