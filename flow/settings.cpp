@@ -1,10 +1,9 @@
 #include "flow/settings.h"
 
-#include <cstring>
-
 #include "framework/input/button_state.h"
 #include "platform/dinput/dinput_keys.h"
 #include "platform/win32/debug_output.h"
+#include "platform/win32/module.h"
 #include "platform/win32/profile.h"
 
 namespace {
@@ -66,11 +65,7 @@ UINT ReadShotTrigger(const char* pszIniPath, const TriggerKey& key, UINT nLimit,
 
 std::string GetSettingsFolder(const char* pszProgramPath)
 {
-    const char* pszSlash = pszProgramPath != nullptr ? strrchr(pszProgramPath, '/') : nullptr;
-    if (pszSlash == nullptr || strcmp(pszSlash + 1, PROGRAM_FILE_NAME) != 0) {
-        return "./";
-    }
-    return std::string(pszProgramPath, pszSlash + 1 - pszProgramPath);
+    return GetProgramFolderIfNamed(pszProgramPath, PROGRAM_FILE_NAME);
 }
 
 void ReadSettings(const char* pszIniPath, GameSettings* pSettings)

@@ -55,6 +55,15 @@ DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize)
     return (DWORD)nCopied;
 }
 
+std::string GetProgramFolderIfNamed(const char* pszProgramPath, const char* pszName)
+{
+    const char* pszSlash = pszProgramPath != nullptr ? strrchr(pszProgramPath, '/') : nullptr;
+    if (pszSlash == nullptr || pszName == nullptr || strcmp(pszSlash + 1, pszName) != 0) {
+        return "./";
+    }
+    return std::string(pszProgramPath, pszSlash + 1 - pszProgramPath);
+}
+
 HMODULE LoadLibraryA(LPCSTR lpLibFileName)
 {
     if (lpLibFileName == nullptr || lpLibFileName[0] == '\0') {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/win32_types.h"
 
@@ -16,5 +17,8 @@ HMODULE LoadLibraryA(LPCSTR lpLibFileName);
 // The program's own full path (hModule NULL only), cut to nSize - 1 characters and always
 // terminated; the length copied, 0 on failure.
 DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+// The folder of a program's path, with its last '/', when the path's last component is
+// exactly pszName; "./" otherwise, so that a renamed copy works from the working folder.
+std::string GetProgramFolderIfNamed(const char* pszProgramPath, const char* pszName);
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 BOOL FreeLibrary(HMODULE hLibModule);
