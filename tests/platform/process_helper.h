@@ -45,7 +45,8 @@ inline ChildResult RunInChild(const std::function<int()>& fn, long nFileSizeLimi
     return WaitForChild(nPid);
 }
 
-// A program started in its own folder, its standard error on a pipe.
+// A program started in its own folder, its standard error on a pipe. Environment entries
+// are NAME=value, or -NAME to remove one.
 class CChildProgram {
 public:
     CChildProgram(const std::string& strProgram, const std::string& strFolder, const std::vector<std::string>& vecEnv)
@@ -65,7 +66,11 @@ public:
                 _exit(127);
             }
             for (const std::string& strEnv : vecEnv) {
-                putenv(const_cast<char*>(strEnv.c_str()));
+                if (strEnv[0] == '-') {
+                    unsetenv(strEnv.c_str() + 1);
+                } else {
+                    putenv(const_cast<char*>(strEnv.c_str()));
+                }
             }
             execl(strProgram.c_str(), strProgram.c_str(), (char*)nullptr);
             _exit(127);
