@@ -207,8 +207,12 @@ TEST_F(PlaythroughTest, TheAutopilotPlaysAllSixStagesToTheEnd)
     EXPECT_TRUE(bCleared) << "the game-clear screen never came";
     ASSERT_EQ(mapRuns.size(), 6u);
     EXPECT_EQ(mapRuns[1].nLivesLost, 0u);
+    // The most enemy bullets on screen that each stage may reach.
+    const size_t PEAK_BUDGET[7] = {0, 80, 120, 170, 230, 300, 400};
     for (const auto& [nStage, run] : mapRuns) {
         SCOPED_TRACE("stage " + std::to_string(nStage));
+        EXPECT_LE(run.nPeakBullets, PEAK_BUDGET[nStage]);
+        EXPECT_EQ(run.nCloseSpawns, 0u) << "bullets fired point-blank";
         // Nothing rests on the field, and nothing is left for the next stage.
         EXPECT_LT(run.nOldestEnemy, 40u * 60u);
         EXPECT_EQ(run.nAliveAtEnd, 0u);

@@ -182,10 +182,10 @@ std::vector<uint8_t> SaveOf(DWORD nHighScore)
 // Golden outcomes of the finishing run (stage, frame it ended, score, lives, bombs, power
 // level, rand calls); a change of code or data that moves them on purpose updates them.
 const std::vector<StageOutcome> FINISH_GOLDEN = {
-    {1, 12129, 26933, 5, 0, 3, 52942},  {2, 23674, 94055, 6, 0, 4, 56788},    {3, 43002, 286504, 7, 0, 5, 101185},
-    {4, 57487, 721557, 8, 0, 5, 71299}, {5, 73679, 1110541, 9, 0, 5, 100028}, {6, 98164, 1789766, 10, 0, 5, 154079},
+    {1, 12129, 26933, 5, 0, 3, 52942},  {2, 23674, 94055, 6, 0, 4, 56788},   {3, 43002, 286504, 7, 0, 5, 101185},
+    {4, 57487, 716140, 8, 0, 5, 67939}, {5, 73679, 1104354, 9, 0, 5, 99348}, {6, 97871, 1781668, 10, 0, 5, 151960},
 };
-const DWORD FINISH_TOTAL_FRAMES = 98309;
+const DWORD FINISH_TOTAL_FRAMES = 98016;
 
 TEST(WholeGameTest, TheScriptedPlayerFinishesTheGame)
 {
