@@ -75,8 +75,9 @@ bool Task_GameSub_Title::Draw()
         glyph.fU1 = uv1.x;
         glyph.fV1 = uv1.y;
 
-        const LONG nX = (nCenterX + p.nOffsetX) + s * i - ((nLength - 1) * s) / 2;
-        const LONG nY = (nCenterY + p.nOffsetY) - s / 2;
+        // Offsets come from the event table and may be anything; the sums wrap.
+        const LONG nX = WrapAdd32(WrapAdd32(nCenterX, p.nOffsetX), s * i - ((nLength - 1) * s) / 2);
+        const LONG nY = WrapSub32(WrapAdd32(nCenterY, p.nOffsetY), s / 2);
         const D3DXVECTOR2 pos((float)nX, (float)nY);
 
         const DWORD nStart = p.nCharDelay * (DWORD)i;

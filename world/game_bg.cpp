@@ -179,7 +179,8 @@ void CGameBG::Draw(CGameWorld* pWorld, CTaskList* pTasks)
 
     // Tiles are let go only in drawn frames, so undrawn frames never skip a tile.
     bTwoTilesBefore = bTwoTiles;
-    bTwoTiles = (iS + 480 > BG_TILE_SIZE) ? 1 : 0;
+    // Wraps as the integer add of the original does, for a scroll a wild speed has driven far.
+    bTwoTiles = (WrapAdd32(iS, 480) > BG_TILE_SIZE) ? 1 : 0;
     if (!bFixedTexture && bTwoTilesBefore && !bTwoTiles && dqTiles.size() > 1) {
         dqTiles.pop_front();
     }

@@ -185,3 +185,11 @@ TEST_F(CaptionTaskTest, StatesKeepBlendingOffAndTheAlphaTestOn)
     EXPECT_EQ(pBlock->vecStageStates[0].nValue, (DWORD)D3DTOP_MODULATE);
     EXPECT_EQ(std::string(caption.pszName), "Task_GameSub_Title");
 }
+
+TEST_F(CaptionTaskTest, OffsetsFromTheTableWrapInsteadOfOverflowing)
+{
+    const CaptionParams params = Caption("A", 0, 4.0f, 10, 0x7FFFFFFF, 0x7FFFFFFF);
+    Task_GameSub_Title caption(Rig().GetTasks(), params);
+    // 320 + 0x7FFFFFFF wraps to INT_MIN + 319; the quad builder saturates what is off screen.
+    ExpectSame(DrawAt(caption, 15), Expected(params, {{0, 32.0f, 255, true}}, {INT32_MIN + 319}, INT32_MIN + 223));
+}

@@ -108,7 +108,13 @@ TEST_F(GameBGTest, ScrollShowsTwoTilesWhileMoreThan32RowsRemain)
     struct {
         float fScroll;
         BYTE bTwoTiles;
-    } const cases[] = {{511.0f, 1}, {33.0f, 1}, {32.9f, 0}, {32.0f, 0}, {0.0f, 0}};
+    } const cases[] = {{511.0f, 1},
+                       {33.0f, 1},
+                       {32.9f, 0},
+                       {32.0f, 0},
+                       {0.0f, 0},
+                       // Driven far by a negative speed, the row count wraps.
+                       {2147483520.0f, 0}};
     for (const auto& c : cases) {
         layer.fScroll = c.fScroll;
         DrawAlone(layer);
