@@ -45,6 +45,19 @@ inline ChildResult RunInChild(const std::function<int()>& fn, long nFileSizeLimi
     return WaitForChild(nPid);
 }
 
+// fn runs in a forked child until it returns or the caller signals it; the caller waits
+// with WaitForChild.
+inline pid_t StartInChild(const std::function<int()>& fn)
+{
+    pid_t nPid = fork();
+    if (nPid == 0) {
+        _exit(fn());
+    }
+    return nPid;
+}
+
+inline void SleepMicroseconds(long nMicroseconds) { usleep((useconds_t)nMicroseconds); }
+
 // A program started in its own folder, its standard error on a pipe. Environment entries
 // are NAME=value, or -NAME to remove one.
 class CChildProgram {
