@@ -1,5 +1,4 @@
 #include "platform/crt/crt_rand.h"
-#include "platform/win32/debug_output.h"
 #include "world/boss.h"
 #include "world/boss_option.h"
 #include "world/boss_ostra.h"
