@@ -106,6 +106,11 @@ public:
             nRandAtStart = crt_rand_count();
             vecFirstExecDelays.push_back(0);
         }
+        // The sequence frees a finished stage task when it starts the next screen.
+        Task_GameSequence* pAfter = Sequence();
+        if (pLastStage != nullptr && (pAfter == nullptr || pAfter->pChild.Get() != pLastStage)) {
+            pLastStage = nullptr;
+        }
         if (pLastStage != nullptr && pLastStage->nFrame == 1 && vecFirstExecDelays.back() == 0) {
             vecFirstExecDelays.back() = harness.GetFramesRun() - nStageMade;
         }
@@ -135,7 +140,7 @@ public:
         ADD_FAILURE() << "still running after the frame budget:" << ::testing::PrintToString(harness.GetTaskNames())
                       << (pWorld != nullptr
                               ? " stage " + std::to_string(pWorld->nStage) + ", clock " +
-                                    std::to_string(pLastStage->nScrollTime) +
+                                    (pLastStage != nullptr ? std::to_string(pLastStage->nScrollTime) : "-") +
                                     (pWorld->pBoss.IsNull()
                                          ? ""
                                          : ", a boss with life " + std::to_string(pWorld->pBoss->GetLife()) + " of " +
