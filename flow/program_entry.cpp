@@ -24,14 +24,19 @@ const DWORD CONTROLLER_SLOT = 1;
 
 // The program ends after this, so its window goes with the framework rather than being
 // left to the process.
-void Fatal(CFramework* pFramework, const char* pszText)
+void DeleteFramework(CFramework* pFramework)
 {
-    MessageBoxA(nullptr, pszText, "Fatal", MB_ICONERROR);
     HWND hWnd = pFramework->pWindow != nullptr ? pFramework->pWindow->hWnd : nullptr;
     delete pFramework;
     if (hWnd != nullptr) {
         DestroyWindow(hWnd);
     }
+}
+
+void Fatal(CFramework* pFramework, const char* pszText)
+{
+    MessageBoxA(nullptr, pszText, "Fatal", MB_ICONERROR);
+    DeleteFramework(pFramework);
 }
 
 // The first attached device of the class into the slot; NULL when there is none or it
@@ -97,7 +102,7 @@ void Program_TearDown(GameProgram* pProgram)
 {
     delete pProgram->pRoot;
     pProgram->pRoot = nullptr;
-    delete pProgram->pFramework;
+    DeleteFramework(pProgram->pFramework);
     pProgram->pFramework = nullptr;
 }
 

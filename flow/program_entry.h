@@ -14,7 +14,8 @@ struct GameProgram {
 
 // Everything up to the frame loop. False after a failure box, with nothing left to end.
 bool Program_StartUp(LPCSTR lpCmdLine, GameProgram* pProgram);
-// The root task (the game sequence still running writes the save file), then the framework.
+// The root task (the game sequence still running writes the save file), then the framework
+// and its window.
 void Program_TearDown(GameProgram* pProgram);
 
 // 0 on every path.

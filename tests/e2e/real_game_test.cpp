@@ -107,7 +107,6 @@ TEST(RealGameTest, LoaderTitleAStageAndEscape)
     EXPECT_FALSE(bRunning);
     pFramework->EndLoop();
     Program_TearDown(&program);
-    DestroyWindow(hWnd);
     ResetFireInfoTables();
     Win32_ResetMessageQueue();
     Platform_RestoreBackends(backends);

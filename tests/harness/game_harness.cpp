@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "framework/framework.h"
-#include "platform/win32/window.h"
+#include "platform/d3d9/d3d9.h"
 #include "world/fire_pattern_tables.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +35,9 @@ CGameHarness::CGameHarness(const GameHarnessOptions& options)
       program{}
 {
     MakeData(folder / "data", options.eData);
+    if (options.bOpenGL) {
+        D3D9_SetBackend(D3D9_BACKEND_OPENGL);
+    }
     fs::current_path(folder);
 }
 
@@ -66,15 +69,10 @@ void CGameHarness::End()
     }
     bEnded = true;
     FinishLoop();
-    HWND hWnd = GetWindow();
     Program_TearDown(&program);
     ResetFireInfoTables();
     pFramework = nullptr;
     pRoot = nullptr;
-    // The program leaves its window to the process; many runs in one process close theirs.
-    if (hWnd != nullptr) {
-        DestroyWindow(hWnd);
-    }
 }
 
 void CGameHarness::WriteFile(const std::string& strName, const std::string& strBytes) const

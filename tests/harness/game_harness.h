@@ -24,6 +24,8 @@ struct GameHarnessOptions {
     DWORD nStartMs = 0;
     bool bDeviceLog = true;
     bool bRenderSound = true;
+    // The OpenGL device in place of the recording one (under the offscreen driver).
+    bool bOpenGL = false;
 };
 
 class CGameHarness : public CLoopDriver {
