@@ -53,6 +53,13 @@ std::string Describe(const std::vector<StageOutcome>& vecOutcomes)
 class CGameRun {
 public:
     explicit CGameRun(const AutopilotOptions& pilotOptions) : harness(Options()), pilot(&harness.input, pilotOptions) {}
+    // The held stage goes before the program, whose task list it names.
+    void End()
+    {
+        lastStage = nullptr;
+        pLastStage = nullptr;
+        harness.End();
+    }
     static GameHarnessOptions Options()
     {
         GameHarnessOptions options;
@@ -97,10 +104,12 @@ public:
         Task_GameMain* pStage = pSequence != nullptr && pSequence->nState == SEQ_STAGE
                                     ? static_cast<Task_GameMain*>(pSequence->pChild.Get())
                                     : nullptr;
+        CTaskRef stage(pStage); // the frame may end the stage and let it go
         if (!harness.RunFrames(1)) {
             return false;
         }
         if (pStage != nullptr && pStage != pLastStage) {
+            lastStage = stage;
             pLastStage = pStage;
             nStageMade = harness.GetFramesRun() - 1;
             nRandAtStart = crt_rand_count();
@@ -167,6 +176,8 @@ public:
     CGameHarness harness;
     CAutopilot pilot;
     bool bInvincible = false;
+    // Held, so that the stage can still be read in the frame after the sequence let it go.
+    CTaskRef lastStage;
     Task_GameMain* pLastStage = nullptr;
     bool bStageRecorded = false;
     DWORD nStageMade = 0;
@@ -243,7 +254,7 @@ TEST(WholeGameTest, TheScriptedPlayerFinishesTheGame)
     }
     EXPECT_EQ(setHeld, (std::set<DWORD>{32, 33, 34, 36, 37, 38, 39, 48, 128, 129, 130, 255}));
     EXPECT_TRUE(run.harness.GetMessageBoxes().empty());
-    run.harness.End();
+    run.End();
     EXPECT_EQ(run.harness.GetSaveBytes(), SaveOf(nHighScore));
 
     EXPECT_EQ(run.vecOutcomes, FINISH_GOLDEN) << "observed:\n" << Describe(run.vecOutcomes);
@@ -286,7 +297,7 @@ TEST(WholeGameTest, AGameLostStartsAgainWithTheHighScore)
     const DWORD nSecondHigh = run.World()->nHighScore;
     run.harness.PressEscape();
     run.harness.RunUntilQuit(10);
-    run.harness.End();
+    run.End();
     EXPECT_EQ(run.harness.GetSaveBytes(), SaveOf(std::max(nFirstHigh, nSecondHigh)));
     EXPECT_EQ(run.vecOutcomes, LOSE_GOLDEN) << "observed:\n" << Describe(run.vecOutcomes);
 }
