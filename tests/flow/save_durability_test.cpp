@@ -168,7 +168,7 @@ TEST_F(GameSaveTest, CorruptSaveSurvivesAKillAndAnOrderlyEndReplacesIt)
             EXPECT_EQ(ReadAll(path / SAVE_FILE_NAME), strCorrupt);
         } else {
             EXPECT_TRUE(result.bExited);
-            EXPECT_EQ(result.nExitCode, 0);
+            EXPECT_EQ(result.nExitCode, 0) << game->strErr;
             EXPECT_EQ(ReadAll(path / SAVE_FILE_NAME), SaveBytes(SAVE_VERSION, 0));
         }
     }
