@@ -7,7 +7,7 @@ PACKAGES="
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libvorbis-dev liblua5.1-0-dev
   libgtk-3-dev libcairo2-dev fonts-vlgothic
-  librsvg2-dev xvfb xauth
+  librsvg2-dev xvfb xauth libxtst-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format-16 clang libclang-rt-dev
 "

@@ -10,13 +10,14 @@ if(VANTOR_SANITIZE)
         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
 
-# vantor_add_tests(<label> LIBS <libs...> [DEPENDS <targets...>] [TIMEOUT <seconds>]): every
-# *_test.cpp in the calling folder becomes one test program, its cases registered with ctest
+# vantor_add_tests(<label> LIBS <libs...> [DEPENDS <targets...>] [TIMEOUT <seconds>]
+# [WRAPPER <command...>]): every *_test.cpp in the calling folder becomes one test program, its cases registered with ctest
 # under <label> (ctest -L <label>); DEPENDS names what must be built before the tests run (data,
-# libraries the tests load at run time); TIMEOUT, 300 s unless given, limits each case.
+# libraries the tests load at run time); TIMEOUT, 300 s unless given, limits each case;
+# WRAPPER runs each test program, discovery included (an X server of its own, for instance).
 # Tests run in the programs' folder, where data/ is built.
 function(vantor_add_tests label)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;DEPENDS;WRAPPER" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -35,7 +36,7 @@ function(vantor_add_tests label)
         set_target_properties(${target} PROPERTIES
             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/${label}
             BUILD_RPATH ${VANTOR_BIN_DIR}
-            CROSSCOMPILING_EMULATOR "env;${VANTOR_TEST_ENV}")
+            CROSSCOMPILING_EMULATOR "${ARG_WRAPPER};env;${VANTOR_TEST_ENV}")
         target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
         if(ARG_DEPENDS)

@@ -1,0 +1,136 @@
+// The launcher as a player starts it: the real VantorBoot and a stand-in game copied into a
+// folder, Enter pressed through the X server, and what the launcher leaves behind.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "harness/scratch_folder.h"
+
+namespace {
+
+const int TIMEOUT_MS = 20000;
+
+// The launcher started in pszWorkFolder with its standard error in a file.
+pid_t StartLauncher(const std::filesystem::path& program, const std::filesystem::path& work, bool bDisplay)
+{
+    const pid_t nPid = fork();
+    if (nPid == 0) {
+        if (chdir(work.c_str()) != 0) {
+            _exit(120);
+        }
+        if (!bDisplay) {
+            unsetenv("DISPLAY");
+        }
+        const int nError = open("launcher.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(nError, 2);
+        execl(program.c_str(), program.c_str(), (char*)nullptr);
+        _exit(121);
+    }
+    return nPid;
+}
+
+// Waits for the child's end, a tick at a time; fnTick runs on each tick.
+bool WaitForExit(pid_t nPid, int* pnStatus, const std::function<void()>& fnTick)
+{
+    const int nPidFd = (int)syscall(SYS_pidfd_open, nPid, 0);
+    for (int nWaited = 0; nWaited < TIMEOUT_MS; nWaited += 50) {
+        if (waitpid(nPid, pnStatus, WNOHANG) == nPid) {
+            close(nPidFd);
+            return true;
+        }
+        fnTick();
+        struct pollfd wait = {nPidFd, POLLIN, 0};
+        poll(&wait, nPidFd >= 0 ? 1 : 0, 50);
+    }
+    kill(nPid, SIGKILL);
+    waitpid(nPid, pnStatus, 0);
+    close(nPidFd);
+    return false;
+}
+
+// Waits for a file to be moved into the folder.
+bool WaitForFile(const std::filesystem::path& file)
+{
+    const int nNotify = inotify_init1(IN_NONBLOCK);
+    inotify_add_watch(nNotify, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    for (int nWaited = 0; nWaited < TIMEOUT_MS && !std::filesystem::exists(file); nWaited += 100) {
+        struct pollfd wait = {nNotify, POLLIN, 0};
+        poll(&wait, 1, 100);
+        char acBuffer[4096];
+        while (read(nNotify, acBuffer, sizeof(acBuffer)) > 0) {}
+    }
+    close(nNotify);
+    return std::filesystem::exists(file);
+}
+
+class LauncherEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directory(work);
+        std::filesystem::copy_file(VANTOR_LAUNCHER, folder / "VantorBoot");
+        std::filesystem::copy_file(VANTOR_STANDIN_GAME, folder / "VantorMain");
+    }
+
+    CScratchFolder folder;
+    std::filesystem::path work = folder / "work";
+};
+
+TEST_F(LauncherEndToEndTest, EnterOnTheDialogSavesTheSettingsAndStartsTheGame)
+{
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr) {
+        GTEST_SKIP() << "no X server";
+    }
+    const KeyCode nEnter = XKeysymToKeycode(pDisplay, XK_Return);
+    const pid_t nPid = StartLauncher(folder / "VantorBoot", work, true);
+    int nStatus = 0;
+    int nTicks = 0;
+    // The focus starts on OK. Enter goes to whichever window has the focus, so it is sent
+    // once the dialog has it, and again now and then in case it came too early.
+    const bool bEnded = WaitForExit(nPid, &nStatus, [&] {
+        Window focus = None;
+        int nRevert = 0;
+        XGetInputFocus(pDisplay, &focus, &nRevert);
+        if (focus != None && focus != PointerRoot && nTicks++ % 10 == 0) {
+            XTestFakeKeyEvent(pDisplay, nEnter, True, 0);
+            XTestFakeKeyEvent(pDisplay, nEnter, False, 0);
+            XFlush(pDisplay);
+        }
+    });
+    XCloseDisplay(pDisplay);
+    ASSERT_TRUE(bEnded) << folder.Read("work/launcher.err");
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << folder.Read("work/launcher.err");
+    EXPECT_EQ(folder.Read("VantorMain.ini"), "[Config]\nScreen=0\nControler=0\nKeyboardTrigger0=44\n"
+                                             "GameControlerTrigger0=0\nKeyboardTrigger1=45\nGameControlerTrigger1=1\n"
+                                             "KeyboardTrigger2=46\nGameControlerTrigger2=2\n");
+    ASSERT_TRUE(WaitForFile(work / "VantorMain.started"));
+    const std::string strFolder = std::filesystem::canonical(folder.path).string();
+    EXPECT_EQ(folder.Read("work/VantorMain.started"),
+              "argc=1\nargv=" + strFolder + "/VantorMain\ncwd=" + strFolder + "/work\n");
+}
+
+TEST_F(LauncherEndToEndTest, WithoutADisplayItSaysSoAndEndsWithOne)
+{
+    const pid_t nPid = StartLauncher(folder / "VantorBoot", work, false);
+    int nStatus = 0;
+    ASSERT_TRUE(WaitForExit(nPid, &nStatus, [] {}));
+    EXPECT_TRUE(WIFEXITED(nStatus));
+    EXPECT_EQ(WEXITSTATUS(nStatus), 1);
+    EXPECT_NE(folder.Read("work/launcher.err").find("VantorBoot: cannot open the display\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "VantorMain.ini"));
+    EXPECT_FALSE(std::filesystem::exists(work / "VantorMain.started"));
+}
+
+} // namespace
