@@ -29,6 +29,8 @@ struct StageRun {
     DWORD nAliveAtEnd = 0;
     DWORD nLivesLost = 0;
     std::vector<DWORD> vecBossFrames;
+    DWORD nBossFramesAstray = 0; // after arriving, outside x 120-360, y 40-200
+    DWORD nSlowestFirstShot = 0; // frames from a boss's arrival to its fight's first bullet
 };
 
 class PlaythroughTest : public testing::Test {
@@ -80,7 +82,7 @@ TEST_F(PlaythroughTest, TheAutopilotPlaysAllSixStagesToTheEnd)
     std::map<const void*, DWORD> mapEnemyBirth;
     std::set<const void*> setSeenBullets;
     DWORD nLastStage = 1, nBossStart = 0;
-    bool bBoss = false;
+    bool bBoss = false, bArrived = false, bFired = false;
     DWORD nLives = World()->pPlayer->GetLife();
     const DWORD FRAME_LIMIT = 60 * 60 * 30;
     DWORD nBetween = 0;
@@ -158,8 +160,20 @@ TEST_F(PlaythroughTest, TheAutopilotPlaysAllSixStagesToTheEnd)
         const bool bBossNow = pWorld->pBoss.Get() != nullptr && pWorld->pBoss->IsAlive();
         if (bBossNow && !bBoss) {
             nBossStart = nFrame;
+            bArrived = false;
+            bFired = false;
         } else if (!bBossNow && bBoss) {
             run.vecBossFrames.push_back(nFrame - nBossStart);
+        }
+        if (bBossNow) {
+            const float bx = pWorld->pBoss->fX, by = pWorld->pBoss->fY;
+            const bool bInside = bx >= 118 && bx <= 362 && by >= 38 && by <= 202;
+            bArrived = bArrived || bInside;
+            run.nBossFramesAstray += bArrived && !bInside ? 1 : 0;
+            if (!bFired && pWorld->ehEnemyBullet.GetSize() > 0) {
+                bFired = true;
+                run.nSlowestFirstShot = std::max(run.nSlowestFirstShot, nFrame - nBossStart);
+            }
         }
         bBoss = bBossNow;
         const DWORD nNowLives = pWorld->pPlayer->GetLife();
@@ -193,11 +207,13 @@ TEST_F(PlaythroughTest, TheAutopilotPlaysAllSixStagesToTheEnd)
         nLives = nNowLives;
     }
     for (const auto& [nStage, run] : mapRuns) {
-        std::printf("stage %u: %u frames, peaks %zu bullets %zu enemies %zu particles %zu items, %.0f bullets/min, "
-                    "oldest enemy %u frames, %u fired within 48 of the ship, %u alive at END, lives lost %u, fights",
-                    nStage, run.nFrames, run.nPeakBullets, run.nPeakEnemies, run.nPeakParticles, run.nPeakItems,
-                    run.nBulletsFired * 3600.0 / std::max<DWORD>(1, run.nFrames), run.nOldestEnemy, run.nCloseSpawns,
-                    run.nAliveAtEnd, run.nLivesLost);
+        std::printf(
+            "stage %u: %u frames, peaks %zu bullets %zu enemies %zu particles %zu items, %.0f bullets/min, "
+            "oldest enemy %u frames, %u fired within 48 of the ship, %u alive at END, lives lost %u, bosses astray %u "
+            "frames, first boss shot after %u frames, fights",
+            nStage, run.nFrames, run.nPeakBullets, run.nPeakEnemies, run.nPeakParticles, run.nPeakItems,
+            run.nBulletsFired * 3600.0 / std::max<DWORD>(1, run.nFrames), run.nOldestEnemy, run.nCloseSpawns,
+            run.nAliveAtEnd, run.nLivesLost, run.nBossFramesAstray, run.nSlowestFirstShot);
         for (DWORD n : run.vecBossFrames) {
             std::printf(" %.1f s", n / 60.0);
         }
@@ -217,6 +233,12 @@ TEST_F(PlaythroughTest, TheAutopilotPlaysAllSixStagesToTheEnd)
         EXPECT_LT(run.nOldestEnemy, 40u * 60u);
         EXPECT_EQ(run.nAliveAtEnd, 0u);
         EXPECT_EQ(run.vecBossFrames.size(), 2u);
+        EXPECT_LE(run.nSlowestFirstShot, 120u);
+        // Stage 1's two are the game's own; the scripted bosses keep to the part of the
+        // field every view shows.
+        if (nStage >= 2) {
+            EXPECT_EQ(run.nBossFramesAstray, 0u);
+        }
     }
 }
 
