@@ -147,6 +147,12 @@ protected:
         });
         const INT_PTR nResult = DialogBoxParamA(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), nullptr, SettingsDialogProc, 0);
         Dialog_SetShownHook(previousHook);
+        // Only OK and Cancel release the input; the test's own end does not pass through them.
+        if (nResult == 99 && g_pInputManager != nullptr) {
+            g_pInputManager->ReleaseAll();
+            delete g_pInputManager;
+            g_pInputManager = nullptr;
+        }
         return nResult;
     }
 
