@@ -65,15 +65,15 @@ void WriteDdsSeeds()
     WriteSeed("dds", "short_header.dds", MakeDds(4, 4, DDS_ARGB, {}, 64));
 }
 
-void WriteWaveSeeds()
+void WriteWaveSeeds(const std::string& strTarget)
 {
     const std::vector<uint8_t> vecPcm = Pcm16(Ramp(64, 97));
-    WriteSeed("wave", "pcm16.wav", CWaveFileBuilder().Header().Fmt(1, 1, 22050, 16).DataChunk(vecPcm).vecBytes);
-    WriteSeed("wave", "cue.wav",
+    WriteSeed(strTarget, "pcm16.wav", CWaveFileBuilder().Header().Fmt(1, 1, 22050, 16).DataChunk(vecPcm).vecBytes);
+    WriteSeed(strTarget, "cue.wav",
               CWaveFileBuilder().Header().Fmt(1, 2, 44100, 16, 18).DataChunk(vecPcm).Cue({4, 20}).vecBytes);
-    WriteSeed("wave", "smpl.wav",
+    WriteSeed(strTarget, "smpl.wav",
               CWaveFileBuilder().Header().Fmt(1, 1, 44100, 8, 20).DataChunk(vecPcm).Smpl({{2, 30}}).vecBytes);
-    WriteSeed("wave", "no_data.wav", CWaveFileBuilder().Header().Fmt(1, 1, 44100, 24).vecBytes);
+    WriteSeed(strTarget, "no_data.wav", CWaveFileBuilder().Header().Fmt(1, 1, 44100, 24).vecBytes);
 }
 
 void WriteEventSeeds()
@@ -103,8 +103,12 @@ int main(int argc, char** argv)
 
     WriteDdsSeeds();
     CopyData("dds", data, "", ".dds");
-    WriteWaveSeeds();
+    WriteWaveSeeds("wave");
     CopyData("wave", data / "sound" / "se", "", ".wav");
+    CopyData("wave_music", data / "sound" / "se", "", ".wav");
+    WriteWaveSeeds("wave_music");
+    CopyData("ogg_music", data / "sound", "bgm_clear", ".ogg");
+    CopyData("ogg_music", data / "sound", "bgm_name", ".ogg");
     WriteEventSeeds();
     CopyData("event_table", data, "eventtable", ".bin");
     CopyData("pattern", data, "", "_tool_bullet.bin");

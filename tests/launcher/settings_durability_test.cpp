@@ -14,6 +14,7 @@
 
 #include "harness/scratch_folder.h"
 #include "launcher/launcher_settings.h"
+#include "launcher/settings_values.h"
 #include "platform/process_helper.h"
 #include "platform/win32/profile.h"
 
@@ -40,18 +41,6 @@ CLauncherSettings SettingsOf(const std::string& strFolder, UINT nScreen, UINT nC
     return settings;
 }
 
-std::vector<UINT> ValuesOf(const CLauncherSettings& s)
-{
-    return {s.nScreen,
-            s.nControler,
-            s.anKeyboardTrigger[0],
-            s.anKeyboardTrigger[1],
-            s.anKeyboardTrigger[2],
-            s.anGameControlerTrigger[0],
-            s.anGameControlerTrigger[1],
-            s.anGameControlerTrigger[2]};
-}
-
 TEST(LauncherSettingsDurabilityTest, SaveKilledAtRandomMomentsLeavesEachKeyOldOrNew)
 {
     const char* pszKills = getenv("VANTOR_SETTINGS_KILLS");
@@ -74,8 +63,8 @@ TEST(LauncherSettingsDurabilityTest, SaveKilledAtRandomMomentsLeavesEachKeyOldOr
     }
     ASSERT_TRUE(before.Save());
     const std::string strPath = before.GetSettingsPath();
-    const std::vector<UINT> vecBefore = ValuesOf(before);
-    const std::vector<UINT> vecAfter = ValuesOf(after);
+    const std::vector<UINT> vecBefore = LauncherSettingsValues(before);
+    const std::vector<UINT> vecAfter = LauncherSettingsValues(after);
 
     for (int i = 0; i < nKills; ++i) {
         const pid_t nPid = StartInChild([&] {
