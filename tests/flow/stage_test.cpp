@@ -248,6 +248,43 @@ TEST_F(StageTest, EndAndLastLifeTogetherGiveNextThenGameOverInTheNextStage)
     EXPECT_EQ(pWorld->pPlayer->GetLife(), 0u);
 }
 
+// Stops the stage clock in its every move, as a living boss does.
+class CClockStoppingBoss : public CStandInBoss {
+public:
+    using CStandInBoss::CStandInBoss;
+    void Move(CGameWorld* pWorld) override
+    {
+        CStandInBoss::Move(pWorld);
+        pWorld->bClockRunning = 0;
+    }
+};
+
+TEST_F(StageTest, TheClockStandsWhileABossLivesAndRestartsOnLayerZerosNextTile)
+{
+    Task_GameMain* pStage = AddStage(Table(CStageEventBuilder().End(100000).Bytes()));
+    ASSERT_TRUE(harness.RunFrames(FIRST_PLAY_FRAME + 4));
+    CClockStoppingBoss* pBoss = new CClockStoppingBoss(D3DXVECTOR2(240.0f, 80.0f));
+    pWorld->objectList.Add(CRefPtr<CGameObject>(pBoss));
+    pWorld->ehEnemy.Add(pBoss);
+    pWorld->pBoss = pBoss;
+    ASSERT_TRUE(harness.RunFrames(1));
+    const DWORD nStopped = pStage->nScrollTime;
+    ASSERT_TRUE(harness.RunFrames(10));
+    EXPECT_EQ(pStage->nScrollTime, nStopped);
+    EXPECT_EQ(pStage->bBossPause, 1);
+
+    pBoss->Kill();
+    ASSERT_TRUE(harness.RunFrames(5));
+    EXPECT_TRUE(pWorld->pBoss.IsNull());
+    EXPECT_EQ(pStage->nScrollTime, nStopped);
+    // Layer 0 has just scrolled a tile out: the next frame's stage step restarts the clock.
+    pStage->m_aBG[0].bTwoTilesBefore = 1;
+    pStage->m_aBG[0].bTwoTiles = 0;
+    ASSERT_TRUE(harness.RunFrames(1));
+    EXPECT_EQ(pStage->bBossPause, 0);
+    EXPECT_EQ(pStage->nScrollTime, nStopped + 1);
+}
+
 TEST_F(StageTest, TheHighScoreFollowsTheScoreAFrameLater)
 {
     AddStage(Table(CStageEventBuilder().End(100000).Bytes()));
