@@ -4,9 +4,21 @@
 
 #include "harness/world_rig.h"
 
+// Renewed every so many inputs: a long-lived world slows and grows (what its lists keep
+// between inputs outlasts the sweep below).
+const int FUZZ_WORLD_INPUTS = 200;
+
 inline CWorldRig& FuzzWorld()
 {
-    static CWorldRig* pRig = new CWorldRig();
+    static CWorldRig* pRig = nullptr;
+    static int nInputs = 0;
+    if (pRig == nullptr || ++nInputs % FUZZ_WORLD_INPUTS == 0) {
+        delete pRig;
+        // The device's call log would grow with every input's frames.
+        WorldRigOptions options;
+        options.bDeviceLog = false;
+        pRig = new CWorldRig(options);
+    }
     return *pRig;
 }
 
