@@ -15,9 +15,11 @@
 #include "framework/graphics_device.h"
 #include "framework/texture_table.h"
 #include "harness/game_harness.h"
+#include "harness/scratch_folder.h"
 #include "platform/d3d9/d3d9.h"
 #include "platform/dinput/dinput_keys.h"
 #include "platform/dsound/dsound_output.h"
+#include "platform/process_helper.h"
 #include "world/stage_event_builder.h"
 
 namespace fs = std::filesystem;
@@ -404,6 +406,61 @@ TEST_F(FaultTest, DamagedDataEndsWithinTheBudgetAndSaves)
         ASSERT_FALSE(outcome.vecScreens.empty());
         EXPECT_EQ(outcome.vecScreens.front().first, "Task_GameTitle");
         EXPECT_EQ(outcome.vecSave.size(), 8u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The built program started from a copy in a fresh folder, as a user would start it.
+struct ProgramCase {
+    const char* pszName;
+    bool bDecoderLibrary;
+    std::vector<std::string> vecEnv;
+    int nSignal;
+    long nFileSizeLimit;
+    const char* pszLine; // a diagnostics line the run must show
+};
+
+TEST(ProgramFaultTest, TheBuiltProgramEndsInOrderAndKeepsItsSave)
+{
+    const ProgramCase CASES[] = {
+        {"Ctrl+C at the title", true, {}, SIGINT, -1, nullptr},
+        {"SIGTERM without the decoder library", false, {"-LD_LIBRARY_PATH"}, SIGTERM, -1, "LoadLibraryA: "},
+        {"an audio driver that does not exist", true, {"SDL_AUDIODRIVER=no-such-driver"}, SIGTERM, -1, nullptr},
+        {"the save cannot grow past 4 bytes", true, {}, SIGTERM, 4, "cannot write "},
+    };
+    for (const ProgramCase& c : CASES) {
+        SCOPED_TRACE(c.pszName);
+        CScratchFolder folder("vantor-program-fault-");
+        const fs::path bin = VANTOR_BUILT_BIN_DIR;
+        fs::copy_file(bin / "VantorMain", folder.path / "VantorMain");
+        if (c.bDecoderLibrary) {
+            fs::copy_file(bin / "libwuvorbis.so", folder.path / "libwuvorbis.so");
+        }
+        fs::create_directory_symlink(bin / "data", folder.path / "data");
+        // A save of another version, so that a rewrite shows.
+        const std::string strOther("\x00\x02\x00\x00\x2a\x00\x00\x00", 8);
+        folder.Write("Vantor.sav", strOther);
+        std::vector<std::string> vecEnv = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "-VANTOR_DEBUG_QUIET"};
+        vecEnv.insert(vecEnv.end(), c.vecEnv.begin(), c.vecEnv.end());
+        CChildProgram game((folder.path / "VantorMain").string(), folder.path.string(), vecEnv, c.nFileSizeLimit);
+        ASSERT_TRUE(game.WaitForText("Task_GameTitle constructed")) << game.strErr;
+        game.Signal(c.nSignal);
+        const ChildResult result = game.Wait();
+        EXPECT_TRUE(result.bExited) << game.strErr;
+        EXPECT_EQ(result.nExitCode, 0) << game.strErr;
+        EXPECT_NE(game.strErr.find("Task_GameSequence destructed"), std::string::npos);
+        if (c.pszLine != nullptr) {
+            EXPECT_NE(game.strErr.find(c.pszLine), std::string::npos) << game.strErr;
+        }
+        const std::string strSave = folder.Read("Vantor.sav");
+        if (c.nFileSizeLimit >= 0) {
+            EXPECT_EQ(strSave, strOther);
+        } else {
+            EXPECT_EQ(strSave, std::string("\x00\x01\x00\x00\x00\x00\x00\x00", 8));
+        }
     }
 }
 

@@ -62,7 +62,9 @@ inline void SleepMicroseconds(long nMicroseconds) { usleep((useconds_t)nMicrosec
 // are NAME=value, or -NAME to remove one.
 class CChildProgram {
 public:
-    CChildProgram(const std::string& strProgram, const std::string& strFolder, const std::vector<std::string>& vecEnv)
+    // nFileSizeLimit >= 0 caps the size of any file the program writes, as RunInChild does.
+    CChildProgram(const std::string& strProgram, const std::string& strFolder, const std::vector<std::string>& vecEnv,
+                  long nFileSizeLimit = -1)
     {
         int anPipe[2];
         if (pipe(anPipe) != 0) {
@@ -84,6 +86,11 @@ public:
                 } else {
                     putenv(const_cast<char*>(strEnv.c_str()));
                 }
+            }
+            if (nFileSizeLimit >= 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                struct rlimit limit = {(rlim_t)nFileSizeLimit, (rlim_t)nFileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
             }
             execl(strProgram.c_str(), strProgram.c_str(), (char*)nullptr);
             _exit(127);
