@@ -83,23 +83,31 @@ protected:
         std::filesystem::copy_file(VANTOR_STANDIN_GAME, folder / "VantorMain");
     }
 
+    static bool HasDisplay()
+    {
+        Display* pDisplay = XOpenDisplay(nullptr);
+        if (pDisplay != nullptr) {
+            XCloseDisplay(pDisplay);
+        }
+        return pDisplay != nullptr;
+    }
+
     CScratchFolder folder;
     std::filesystem::path work = folder / "work";
 };
 
-TEST_F(LauncherEndToEndTest, EnterOnTheDialogSavesTheSettingsAndStartsTheGame)
+// Presses Enter on whatever window has the focus until the launcher ends; the focus
+// starts on OK. Enter is sent once the dialog has the focus, and again now and then in
+// case it came too early.
+bool PressEnterUntilExit(pid_t nPid, int* pnStatus)
 {
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
-        GTEST_SKIP() << "no X server";
+        return false;
     }
     const KeyCode nEnter = XKeysymToKeycode(pDisplay, XK_Return);
-    const pid_t nPid = StartLauncher(folder / "VantorBoot", work, true);
-    int nStatus = 0;
     int nTicks = 0;
-    // The focus starts on OK. Enter goes to whichever window has the focus, so it is sent
-    // once the dialog has it, and again now and then in case it came too early.
-    const bool bEnded = WaitForExit(nPid, &nStatus, [&] {
+    const bool bEnded = WaitForExit(nPid, pnStatus, [&] {
         Window focus = None;
         int nRevert = 0;
         XGetInputFocus(pDisplay, &focus, &nRevert);
@@ -110,15 +118,46 @@ TEST_F(LauncherEndToEndTest, EnterOnTheDialogSavesTheSettingsAndStartsTheGame)
         }
     });
     XCloseDisplay(pDisplay);
-    ASSERT_TRUE(bEnded) << folder.Read("work/launcher.err");
+    return bEnded;
+}
+
+const char* const DEFAULT_SETTINGS = "[Config]\nScreen=0\nControler=0\nKeyboardTrigger0=44\nGameControlerTrigger0=0\n"
+                                     "KeyboardTrigger1=45\nGameControlerTrigger1=1\nKeyboardTrigger2=46\n"
+                                     "GameControlerTrigger2=2\n";
+
+TEST_F(LauncherEndToEndTest, EnterOnTheDialogSavesTheSettingsAndStartsTheGame)
+{
+    if (!HasDisplay()) {
+        GTEST_SKIP() << "no X server";
+    }
+    const pid_t nPid = StartLauncher(folder / "VantorBoot", work, true);
+    int nStatus = 0;
+    ASSERT_TRUE(PressEnterUntilExit(nPid, &nStatus)) << folder.Read("work/launcher.err");
     EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << folder.Read("work/launcher.err");
-    EXPECT_EQ(folder.Read("VantorMain.ini"), "[Config]\nScreen=0\nControler=0\nKeyboardTrigger0=44\n"
-                                             "GameControlerTrigger0=0\nKeyboardTrigger1=45\nGameControlerTrigger1=1\n"
-                                             "KeyboardTrigger2=46\nGameControlerTrigger2=2\n");
+    EXPECT_EQ(folder.Read("VantorMain.ini"), DEFAULT_SETTINGS);
     ASSERT_TRUE(WaitForFile(work / "VantorMain.started"));
     const std::string strFolder = std::filesystem::canonical(folder.path).string();
     EXPECT_EQ(folder.Read("work/VantorMain.started"),
               "argc=1\nargv=" + strFolder + "/VantorMain\ncwd=" + strFolder + "/work\n");
+}
+
+// Under another name the launcher works in the folder it is started in.
+TEST_F(LauncherEndToEndTest, ARenamedLauncherUsesTheWorkingFolder)
+{
+    if (!HasDisplay()) {
+        GTEST_SKIP() << "no X server";
+    }
+    std::filesystem::rename(folder / "VantorBoot", folder / "VantorBootleg");
+    std::filesystem::rename(folder / "VantorMain", work / "VantorMain");
+    const pid_t nPid = StartLauncher(folder / "VantorBootleg", work, true);
+    int nStatus = 0;
+    ASSERT_TRUE(PressEnterUntilExit(nPid, &nStatus)) << folder.Read("work/launcher.err");
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << folder.Read("work/launcher.err");
+    EXPECT_EQ(folder.Read("work/VantorMain.ini"), DEFAULT_SETTINGS);
+    EXPECT_FALSE(std::filesystem::exists(folder / "VantorMain.ini"));
+    ASSERT_TRUE(WaitForFile(work / "VantorMain.started"));
+    const std::string strWork = std::filesystem::canonical(work).string();
+    EXPECT_EQ(folder.Read("work/VantorMain.started"), "argc=1\nargv=./VantorMain\ncwd=" + strWork + "\n");
 }
 
 TEST_F(LauncherEndToEndTest, WithoutADisplayItSaysSoAndEndsWithOne)
