@@ -12,7 +12,8 @@ folder=$(mktemp -d) || exec "$@"
 mkfifo "$folder/display"
 server=""
 if command -v Xvfb >/dev/null 2>&1; then
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$folder/display" 2>"$folder/log" &
+    # -noreset: a server that resets when its last client leaves refuses the next one for a while.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$folder/display" 2>"$folder/log" &
     server=$!
     # Xvfb writes its display number once it accepts clients; EOF if it gives up.
     read -r number <"$folder/display" || number=""

@@ -96,28 +96,58 @@ protected:
     std::filesystem::path work = folder / "work";
 };
 
-// Presses Enter on whatever window has the focus until the launcher ends; the focus
-// starts on OK. Enter is sent once the dialog has the focus, and again now and then in
-// case it came too early.
-bool PressEnterUntilExit(pid_t nPid, int* pnStatus)
+// The launcher's shown window: the only viewable top-level window on the test's server.
+Window FindShownWindow(Display* pDisplay)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    Window shown = None;
+    if (XQueryTree(pDisplay, DefaultRootWindow(pDisplay), &root, &parent, &pChildren, &nChildren) != 0) {
+        for (unsigned int i = 0; i < nChildren; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(pDisplay, pChildren[i], &attributes) != 0 && attributes.map_state == IsViewable &&
+                attributes.c_class == InputOutput) {
+                shown = pChildren[i];
+            }
+        }
+        XFree(pChildren);
+    }
+    return shown;
+}
+
+// Presses Enter on the launcher's dialog until the launcher ends; the focus starts on OK.
+// With no window manager here, the test gives the dialog the focus as a click would when
+// it does not have it, and presses again now and then in case a press came too early.
+bool PressEnterUntilExit(pid_t nPid, int* pnStatus, std::string* pStory)
 {
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) {
+        *pStory = "no display";
         return false;
     }
     const KeyCode nEnter = XKeysymToKeycode(pDisplay, XK_Return);
     int nTicks = 0;
+    int nPresses = 0;
     const bool bEnded = WaitForExit(nPid, pnStatus, [&] {
+        const Window shown = FindShownWindow(pDisplay);
+        if (shown == None || nTicks++ % 10 != 0) {
+            return;
+        }
         Window focus = None;
         int nRevert = 0;
         XGetInputFocus(pDisplay, &focus, &nRevert);
-        if (focus != None && focus != PointerRoot && nTicks++ % 10 == 0) {
-            XTestFakeKeyEvent(pDisplay, nEnter, True, 0);
-            XTestFakeKeyEvent(pDisplay, nEnter, False, 0);
-            XFlush(pDisplay);
+        if (focus != shown) {
+            XSetInputFocus(pDisplay, shown, RevertToParent, CurrentTime);
         }
+        XTestFakeKeyEvent(pDisplay, nEnter, True, 0);
+        XTestFakeKeyEvent(pDisplay, nEnter, False, 0);
+        XFlush(pDisplay);
+        ++nPresses;
     });
     XCloseDisplay(pDisplay);
+    *pStory = std::to_string(nPresses) + " presses of Enter";
     return bEnded;
 }
 
@@ -132,7 +162,8 @@ TEST_F(LauncherEndToEndTest, EnterOnTheDialogSavesTheSettingsAndStartsTheGame)
     }
     const pid_t nPid = StartLauncher(folder / "VantorBoot", work, true);
     int nStatus = 0;
-    ASSERT_TRUE(PressEnterUntilExit(nPid, &nStatus)) << folder.Read("work/launcher.err");
+    std::string strStory;
+    ASSERT_TRUE(PressEnterUntilExit(nPid, &nStatus, &strStory)) << strStory << "\n" << folder.Read("work/launcher.err");
     EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << folder.Read("work/launcher.err");
     EXPECT_EQ(folder.Read("VantorMain.ini"), DEFAULT_SETTINGS);
     ASSERT_TRUE(WaitForFile(work / "VantorMain.started"));
@@ -151,7 +182,8 @@ TEST_F(LauncherEndToEndTest, ARenamedLauncherUsesTheWorkingFolder)
     std::filesystem::rename(folder / "VantorMain", work / "VantorMain");
     const pid_t nPid = StartLauncher(folder / "VantorBootleg", work, true);
     int nStatus = 0;
-    ASSERT_TRUE(PressEnterUntilExit(nPid, &nStatus)) << folder.Read("work/launcher.err");
+    std::string strStory;
+    ASSERT_TRUE(PressEnterUntilExit(nPid, &nStatus, &strStory)) << strStory << "\n" << folder.Read("work/launcher.err");
     EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << folder.Read("work/launcher.err");
     EXPECT_EQ(folder.Read("work/VantorMain.ini"), DEFAULT_SETTINGS);
     EXPECT_FALSE(std::filesystem::exists(folder / "VantorMain.ini"));
