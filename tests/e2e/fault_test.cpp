@@ -242,6 +242,35 @@ TEST_F(FaultTest, SameOutcomeUnderFaultsTheGameRidesOut)
     }
 }
 
+// With the controller chosen, pulling it out in the stage neither crashes nor stops the
+// game: the stages run to their ends; the clear screen then waits for a shot that nothing
+// can give, until the window is closed.
+TEST_F(FaultTest, ControllerUnpluggedInAStageGoesOn)
+{
+    bool bUnplugged = false;
+    const GameOutcome outcome = PlayShortGame(
+        LinkedData(),
+        [&](CGameHarness& game, const std::string& strScreen, DWORD nOnScreen) {
+            DIJOYSTATE state = {};
+            state.rgbButtons[0] = strScreen == "Task_GameTitle" && nOnScreen == KEY_DELAY - 1 ? 0x80 : 0;
+            game.input.SetJoystickState(0, state);
+            if (strScreen == "Task_GameMain" && nOnScreen == 30) {
+                game.input.UnplugJoystick(0);
+                bUnplugged = true;
+            }
+        },
+        [](CGameHarness& game) {
+            game.input.AddJoystick("Pad");
+            game.WriteFile("VantorMain.ini", "[Config]\nControler=1\n");
+        });
+    EXPECT_TRUE(bUnplugged);
+    ASSERT_GE(outcome.vecScreens.size(), 3u);
+    EXPECT_EQ(outcome.vecScreens[1], clean.vecScreens[1]);
+    EXPECT_EQ(outcome.vecScreens[2], clean.vecScreens[2]);
+    EXPECT_EQ(outcome.vecSave, EMPTY_SAVE);
+    EXPECT_TRUE(outcome.vecBoxes.empty());
+}
+
 int CountTextures(CGameHarness& game)
 {
     int nCount = 0;
