@@ -127,6 +127,9 @@ bool PressEnterUntilExit(pid_t nPid, int* pnStatus, std::string* pStory)
         *pStory = "no display";
         return false;
     }
+    // A window may go between listing it and asking about it; Xlib's own handler would
+    // end the test for that.
+    XErrorHandler pPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const KeyCode nEnter = XKeysymToKeycode(pDisplay, XK_Return);
     int nTicks = 0;
     int nPresses = 0;
@@ -147,6 +150,7 @@ bool PressEnterUntilExit(pid_t nPid, int* pnStatus, std::string* pStory)
         ++nPresses;
     });
     XCloseDisplay(pDisplay);
+    XSetErrorHandler(pPrevious);
     *pStory = std::to_string(nPresses) + " presses of Enter";
     return bEnded;
 }
