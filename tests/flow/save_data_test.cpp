@@ -50,6 +50,10 @@ TEST_F(SaveDataTest, OnlyAWholeRecordOfThisVersionGivesAHighScore)
         EXPECT_EQ(Get(), c.strBytes);
         const std::string strOutput = DebugOutput_GetText();
         EXPECT_EQ(std::count(strOutput.begin(), strOutput.end(), '\n'), c.bDiagnostic ? 1 : 0) << strOutput;
+        // The same bytes in memory read the same, with the same diagnostic.
+        DebugOutput_Clear();
+        EXPECT_EQ(SaveData((const BYTE*)c.strBytes.data(), c.strBytes.size(), path.c_str()).nHighScore, c.nHighScore);
+        EXPECT_EQ(DebugOutput_GetText(), strOutput);
     }
 }
 
