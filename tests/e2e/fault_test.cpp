@@ -3,6 +3,7 @@
 // with a clean run, or whose failure ends the way the program promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/debug_text_screen.h"
 #include "framework/graphics_device.h"
 #include "framework/texture_table.h"
 #include "harness/game_harness.h"
@@ -379,6 +381,120 @@ TEST_F(FaultTest, EmptyDataFolderGivesTheQuietDefaults)
         EXPECT_EQ(strBox.rfind("スクリプトのロードに失敗 / ", 0), 0u) << strBox;
     }
     EXPECT_EQ(outcome.vecSave, EMPTY_SAVE);
+}
+
+// The linked data folder's sound links opened into folders of links, so that single sound
+// files can go too; then every file whose name under data/ matches is removed. Returns
+// how many went.
+size_t RemoveData(CGameHarness& game, const std::function<bool(const std::string&)>& matches)
+{
+    const fs::path data = game.GetDataFolder();
+    size_t nRemoved = 0;
+    std::vector<fs::path> vecFolders = {data};
+    for (size_t i = 0; i < vecFolders.size(); ++i) {
+        std::vector<fs::path> vecEntries;
+        for (const fs::directory_entry& entry : fs::directory_iterator(vecFolders[i])) {
+            vecEntries.push_back(entry.path());
+        }
+        for (const fs::path& entry : vecEntries) {
+            if (fs::is_symlink(entry) && fs::is_directory(entry)) {
+                const fs::path target = fs::read_symlink(entry);
+                fs::remove(entry);
+                fs::create_directory(entry);
+                for (const fs::directory_entry& inner : fs::directory_iterator(target)) {
+                    fs::create_symlink(inner.path(), entry / inner.path().filename());
+                }
+                vecFolders.push_back(entry);
+            } else if (matches(entry.lexically_relative(data).generic_string())) {
+                nRemoved += fs::remove(entry) ? 1 : 0;
+            }
+        }
+    }
+    return nRemoved;
+}
+
+bool EndsWith(const std::string& str, const std::string& strEnd)
+{
+    return str.size() >= strEnd.size() && str.compare(str.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+
+// Each kind of data file missing in turn: the game goes on with its quiet default.
+TEST_F(FaultTest, EachKindOfMissingDataGivesItsQuietDefault)
+{
+    const std::vector<std::string> LOADER = {"player.dds",   "playershot.dds", "playerbomb.dds", "enemy_00.dds",
+                                             "enemy_01.dds", "enemy_02.dds",   "enemyshot.dds",  "ui_new.dds",
+                                             "ui_new2.dds",  "ui_new3.dds"};
+    struct Case {
+        const char* pszName;
+        std::function<bool(const std::string&)> matches;
+        // The screens of the clean run, unless the stage table is gone.
+        bool bStagesLost;
+        size_t nScriptBoxes;
+        // Texture slots left empty in the first stage.
+        std::vector<DWORD> vecEmptySlots;
+    };
+    const Case CASES[] = {
+        {"font", [](const std::string& s) { return s == "font.dds"; }, false, 0, {DEBUG_TEXT_FONT_SLOT}},
+        {"loader textures",
+         [&](const std::string& s) { return std::find(LOADER.begin(), LOADER.end(), s) != LOADER.end(); }, false, 0},
+        {"title, end and stage pictures",
+         [](const std::string& s) {
+             return s.rfind("menu", 0) == 0 || s == "go_con.dds" || s.rfind("stage", 0) == 0 || s == "boss_all.dds";
+         },
+         false, 0},
+        {"effects", [](const std::string& s) { return EndsWith(s, ".wav"); }, false, 0},
+        {"music", [](const std::string& s) { return EndsWith(s, ".ogg"); }, false, 0},
+        {"loop files", [](const std::string& s) { return EndsWith(s, ".ogg.info"); }, false, 0},
+        {"event tables", [](const std::string& s) { return s.rfind("eventtable", 0) == 0; }, true, 0},
+        {"patterns", [](const std::string& s) { return EndsWith(s, "_tool_bullet.bin"); }, false, 0},
+        {"scripts", [](const std::string& s) { return EndsWith(s, ".lub"); }, false, 8},
+    };
+    // Whether each slot holds a texture ten frames into the first stage.
+    const auto filledSlots = [](const std::vector<DWORD>& vecSlots, std::vector<bool>* pFilled) {
+        return [=](CGameHarness& game, const std::string& strScreen, DWORD nOnScreen) {
+            if (strScreen == "Task_GameMain" && nOnScreen == 10 && pFilled->empty()) {
+                for (DWORD nSlot : vecSlots) {
+                    CTextureSlot* pSlot = game.pFramework->pGraphics->GetTextureTable()->GetSlot(nSlot);
+                    pFilled->push_back(pSlot != nullptr && pSlot->pTexture != nullptr);
+                }
+            }
+        };
+    };
+    std::vector<DWORD> vecAllSlots;
+    for (const Case& c : CASES) {
+        vecAllSlots.insert(vecAllSlots.end(), c.vecEmptySlots.begin(), c.vecEmptySlots.end());
+    }
+    std::vector<bool> vecCleanFilled;
+    PlayShortGame(LinkedData(), filledSlots(vecAllSlots, &vecCleanFilled));
+    EXPECT_EQ(vecCleanFilled, std::vector<bool>(vecAllSlots.size(), true));
+
+    for (const Case& c : CASES) {
+        SCOPED_TRACE(c.pszName);
+        size_t nRemoved = 0;
+        std::vector<bool> vecFilled;
+        const GameOutcome outcome = PlayShortGame(LinkedData(), filledSlots(c.vecEmptySlots, &vecFilled),
+                                                  [&](CGameHarness& game) { nRemoved = RemoveData(game, c.matches); });
+        EXPECT_GT(nRemoved, 0u);
+        if (!c.bStagesLost) {
+            EXPECT_EQ(vecFilled, std::vector<bool>(c.vecEmptySlots.size(), false));
+        }
+        EXPECT_TRUE(outcome.bQuit);
+        EXPECT_EQ(outcome.vecSave, EMPTY_SAVE);
+        if (c.bStagesLost) {
+            std::vector<std::string> vecNames;
+            for (const auto& screen : outcome.vecScreens) {
+                vecNames.push_back(screen.first);
+            }
+            EXPECT_EQ(vecNames,
+                      (std::vector<std::string>{"Task_GameTitle", "Task_GameMain", "Task_GameOver", "Task_GameTitle"}));
+        } else {
+            EXPECT_EQ(outcome.vecScreens, clean.vecScreens);
+        }
+        ASSERT_EQ(outcome.vecBoxes.size(), c.nScriptBoxes);
+        for (const std::string& strBox : outcome.vecBoxes) {
+            EXPECT_EQ(strBox.rfind("スクリプトのロードに失敗 / ", 0), 0u) << strBox;
+        }
+    }
 }
 
 // The linked data folder made into real files, each changed by damage. Links are
