@@ -1,10 +1,19 @@
 #include "framework/command_list.h"
 
 #include <algorithm>
+#include <utility>
 
 CCommandList::~CCommandList() { Clear(); }
 
 void CCommandList::Add(const CRenderCommand& command) { vecCommands.push_back(command.Clone()); }
+
+void CCommandList::Add(CIndexedDrawCommand&& draw)
+{
+    vecCommands.push_back(new CIndexedDrawCommand(std::move(draw)));
+    // A moved-from vector need not be empty; the caller relies on it.
+    draw.vecVertices.clear();
+    draw.vecIndices.clear();
+}
 
 void CCommandList::Execute(CGraphicsDevice* pDevice)
 {

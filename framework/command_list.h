@@ -13,6 +13,9 @@ public:
 
     // Queues a copy; the caller keeps its own object to change and queue again.
     void Add(const CRenderCommand& command);
+    // Queues a command that takes over the draw's buffers instead of copying them (a
+    // large batch would otherwise be copied every frame); the draw is left empty.
+    void Add(CIndexedDrawCommand&& draw);
     // Sorts by key (stable), runs every command whatever its result, then empties.
     void Execute(CGraphicsDevice* pDevice);
     // Empties without running anything.

@@ -2,6 +2,7 @@
 // consecutive quads into one indexed triangle list and queues it as one draw for as long
 // as nothing forces a new one; the sort keys place the passes in the frame.
 #include <cstddef>
+#include <utility>
 
 #include "framework/command_list.h"
 #include "framework/framework.h"
@@ -87,15 +88,22 @@ void QueueTexture(CCommandList* pCommands, CTextureListCommand* pTextures, LONG 
     pCommands->Add(*pTextures);
 }
 
-// One pass's growing triangle list and the device limits it splits at.
+// One pass's growing triangle list and the device limits it splits at. The list's
+// buffers are the pass's own and are emptied, not freed, between batches.
 class CQuadBatch {
 public:
-    CQuadBatch(CGraphicsDevice* pGraphics, size_t nElements) : pCommands(pGraphics->GetCommandList()), nQuads(0)
+    CQuadBatch(CGraphicsDevice* pGraphics, CIndexedDrawCommand* pScratch)
+        : pCommands(pGraphics->GetCommandList()), draw(*pScratch), nQuads(0), bHandOver(false)
     {
         const D3DCAPS9& caps = pGraphics->GetCaps();
         nMaxQuads = caps.MaxVertexIndex / 6;
         nMaxPrimitives = caps.MaxPrimitiveCount;
         draw.nPrimType = D3DPT_TRIANGLELIST;
+        Empty();
+    }
+
+    void Reserve(size_t nElements)
+    {
         draw.vecVertices.reserve(nElements * 4);
         draw.vecIndices.reserve(nElements * 6);
     }
@@ -103,6 +111,9 @@ public:
     // 2n primitives for n quads; 64 bits so that no count wraps the test.
     bool IsFull() const { return nQuads >= nMaxQuads || 2 * (uint64_t)nQuads >= nMaxPrimitives; }
     DWORD GetCount() const { return nQuads; }
+
+    // The next draw is the pass's last: the list takes over the buffers instead of a copy.
+    void HandOverNext() { bHandOver = true; }
 
     void Append(const ScreenVertex* aVertex)
     {
@@ -117,7 +128,11 @@ public:
     void QueueDraw(DWORD nKey)
     {
         draw.nSortKey = nKey;
-        pCommands->Add(draw);
+        if (bHandOver) {
+            pCommands->Add(std::move(draw));
+        } else {
+            pCommands->Add(draw);
+        }
         Empty();
     }
 
@@ -129,7 +144,7 @@ public:
     }
 
     CCommandList* pCommands;
-    CIndexedDrawCommand draw;
+    CIndexedDrawCommand& draw;
     CTextureListCommand textures;
     CStateBlockCommand blend;
 
@@ -137,6 +152,7 @@ private:
     DWORD nQuads;
     DWORD nMaxQuads;
     DWORD nMaxPrimitives;
+    bool bHandOver;
 };
 
 // The passes drawn from one texture: append first, split afterwards.
@@ -148,7 +164,11 @@ void DrawFixedTexturePass(const std::deque<T*>& deqElements, CGraphicsDevice* pG
     if (pOpening != nullptr) {
         QueueOpeningBlock(pCommands, *pOpening);
     }
-    CQuadBatch batch(pGraphics, deqElements.size());
+    // Mostly one batch of the whole list, whose buffers the command list takes over; so
+    // they are sized for the list each frame rather than kept.
+    CIndexedDrawCommand draw;
+    CQuadBatch batch(pGraphics, &draw);
+    batch.Reserve(deqElements.size());
     QueueTexture(pCommands, &batch.textures, nTexture, nKey);
     EntityQuad quad = {};
     for (T* pElement : deqElements) {
@@ -159,19 +179,22 @@ void DrawFixedTexturePass(const std::deque<T*>& deqElements, CGraphicsDevice* pG
         }
     }
     if (batch.GetCount() >= 1) {
+        batch.HandOverNext();
         batch.QueueDraw(nKey);
     }
 }
 
 // The passes whose quads choose their texture (and, unless bTextureOnly, their blend):
 // the split is tested before appending; a batch whose texture or blend is still -1 is
-// dropped. emit queues a finished batch; adjust changes a quad after the test.
+// dropped. emit queues a finished batch; adjust changes a quad after the test. Their
+// many small batches are copied from pScratch, which the pass keeps across frames so
+// that its capacity is not made again every frame.
 template <class T, class FillFn, class EmitFn, class AdjustFn>
-void DrawVariablePass(const std::deque<T*>& deqElements, CGraphicsDevice* pGraphics, const OpeningBlock& opening,
-                      bool bTextureOnly, FillFn fill, EmitFn emit, AdjustFn adjust)
+void DrawVariablePass(const std::deque<T*>& deqElements, CGraphicsDevice* pGraphics, CIndexedDrawCommand* pScratch,
+                      const OpeningBlock& opening, bool bTextureOnly, FillFn fill, EmitFn emit, AdjustFn adjust)
 {
     QueueOpeningBlock(pGraphics->GetCommandList(), opening);
-    CQuadBatch batch(pGraphics, deqElements.size());
+    CQuadBatch batch(pGraphics, pScratch);
     LONG nTexture = -1;
     LONG nBlend = -1;
     auto IsDrawable = [&]() { return batch.GetCount() >= 1 && nTexture != -1 && (bTextureOnly || nBlend != -1); };
@@ -265,8 +288,9 @@ void CEntityHandlerPlayerBomb::Draw(CGameWorld* pWorld, CTaskList* pTaskList)
     if (pGraphics == nullptr) {
         return;
     }
+    static CIndexedDrawCommand s_scratch;
     DrawVariablePass(
-        deqElements, pGraphics, OPEN_PLAYER_BOMB, true,
+        deqElements, pGraphics, &s_scratch, OPEN_PLAYER_BOMB, true,
         [pWorld](CGameEntityPlayerWeapon* p, EntityQuad* pQuad) { p->Draw(pWorld, pQuad); },
         [](CQuadBatch* pBatch, LONG nTexture, LONG) { EmitTextureBatch(pBatch, nTexture, KEY_PLAYER_BOMB); },
         NoAdjust<CGameEntityPlayerWeapon>);
@@ -278,8 +302,9 @@ void CEntityHandlerEnemy::Draw(CGameWorld* pWorld, CTaskList* pTaskList)
     if (pGraphics == nullptr) {
         return;
     }
+    static CIndexedDrawCommand s_scratch;
     DrawVariablePass(
-        deqElements, pGraphics, OPEN_ENEMY, false,
+        deqElements, pGraphics, &s_scratch, OPEN_ENEMY, false,
         [pWorld](CGameEntity* p, EntityQuad* pQuad) { p->Draw(pWorld, pQuad); },
         [](CQuadBatch* pBatch, LONG nTexture, LONG nBlend) { EmitBlendedBatch(pBatch, nTexture, nBlend, 0); },
         NoAdjust<CGameEntity>);
@@ -291,8 +316,9 @@ void CEntityHandlerEnemy::DrawShadow(CGameWorld* pWorld, CTaskList* pTaskList)
     if (pGraphics == nullptr) {
         return;
     }
+    static CIndexedDrawCommand s_scratch;
     DrawVariablePass(
-        deqElements, pGraphics, OPEN_ENEMY_SHADOW, false,
+        deqElements, pGraphics, &s_scratch, OPEN_ENEMY_SHADOW, false,
         [pWorld](CGameEntity* p, EntityQuad* pQuad) { p->Draw(pWorld, pQuad); },
         [](CQuadBatch* pBatch, LONG nTexture, LONG) { EmitTextureBatch(pBatch, nTexture, KEY_ENEMY_SHADOW); },
         MakeShadow);
@@ -326,8 +352,9 @@ void CEntityHandlerEffectParticle::Draw(CGameWorld* pWorld, CTaskList* pTaskList
     if (pGraphics == nullptr) {
         return;
     }
+    static CIndexedDrawCommand s_scratch;
     DrawVariablePass(
-        deqElements, pGraphics, OPEN_PARTICLE, false,
+        deqElements, pGraphics, &s_scratch, OPEN_PARTICLE, false,
         [pWorld](CEffectParticle* p, EntityQuad* pQuad) { p->Draw(pWorld, pQuad); },
         [](CQuadBatch* pBatch, LONG nTexture, LONG nBlend) {
             EmitBlendedBatch(pBatch, nTexture, nBlend, KEY_PARTICLE);

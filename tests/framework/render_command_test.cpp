@@ -1,5 +1,6 @@
 #include "framework/render_command.h"
 
+#include <utility>
 #include <vector>
 
 #include "framework/command_list.h"
@@ -75,6 +76,38 @@ TEST_F(RenderCommandTest, AddQueuesACopySoTheCallerCanReuseItsCommand)
     EXPECT_EQ(draws[1].nPrimitiveCount, 4u);
     EXPECT_EQ(draws[1].GetVertex<ScreenVertex>(0).fX, 2.0f);
     EXPECT_EQ(draws[1].nStride, 32u);
+}
+
+// The draw handed over is left empty to be filled again; the queued one keeps its key,
+// type and buffers.
+TEST_F(RenderCommandTest, AddTakingAnIndexedDrawLeavesItEmptyForTheNextBatch)
+{
+    Create();
+    CIndexedDrawCommand indexed;
+    indexed.nSortKey = 9;
+    indexed.nPrimType = D3DPT_TRIANGLESTRIP;
+    indexed.vecVertices.resize(4);
+    indexed.vecVertices[0].fX = 1.0f;
+    indexed.vecIndices = {0, 1, 2, 3};
+    device.GetCommandList()->Add(std::move(indexed));
+    EXPECT_TRUE(indexed.vecVertices.empty());
+    EXPECT_TRUE(indexed.vecIndices.empty());
+
+    indexed.nSortKey = 2;
+    indexed.nPrimType = D3DPT_TRIANGLELIST;
+    indexed.vecVertices.resize(3);
+    indexed.vecVertices[0].fX = 2.0f;
+    indexed.vecIndices = {0, 1, 2};
+    device.GetCommandList()->Add(std::move(indexed));
+    device.GetCommandList()->Execute(&device);
+
+    const auto& draws = pRec->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].nPrimitiveCount, 1u);
+    EXPECT_EQ(draws[0].GetVertex<ScreenVertex>(0).fX, 2.0f);
+    EXPECT_EQ(draws[1].nPrimitiveCount, 2u);
+    EXPECT_EQ(draws[1].nNumVertices, 4u);
+    EXPECT_EQ(draws[1].GetVertex<ScreenVertex>(0).fX, 1.0f);
 }
 
 TEST_F(RenderCommandTest, ClearDropsQueuedCommandsUnrun)
