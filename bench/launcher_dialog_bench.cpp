@@ -3,11 +3,9 @@
 // Run under an X server: sh tests/launcher/with_xvfb.sh build/plain/bin/bench_launcher_dialog
 #include <benchmark/benchmark.h>
 
-#include <gtk/gtk.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "harness/scratch_folder.h"
@@ -15,8 +13,9 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/settings_dialog.h"
 #include "platform/backends.h"
+#include "platform/crt/crt_memory.h"
 #include "platform/dinput/scripted_input.h"
-#include "platform/gtk/dialog_gtk.h"
+#include "platform/gtk/dialog_drive.h"
 #include "platform/win32/clock.h"
 #include "platform/win32/debug_output.h"
 
@@ -31,7 +30,7 @@ bool Start()
     if (s_nStarted < 0) {
         DebugOutput_SetEcho(false);
         const auto start = std::chrono::steady_clock::now();
-        s_nStarted = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+        s_nStarted = Dialog_OpenDisplay() ? 1 : 0;
         const double fMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         fprintf(stderr, "GTK's first initialisation: %.1f ms\n", fMs);
         Platform_UseHeadlessBackends(&g_clock, &g_input);
@@ -40,40 +39,18 @@ bool Start()
     return s_nStarted == 1;
 }
 
-void Iterate(const std::function<bool()>& condition)
-{
-    while (!condition()) {
-        g_main_context_iteration(nullptr, TRUE);
-    }
-}
-
 void OpenDialog(const std::function<void(HWND)>& script)
 {
     Dialog_SetShownHook([&](HWND hDlg) {
-        const guint nWake = g_timeout_add(
-            1, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-        Iterate([&] { return gtk_widget_get_mapped(Dialog_GetWidget(hDlg)) != FALSE; });
+        Dialog_RunUntil([&] { return Dialog_IsMapped(hDlg); });
         script(hDlg);
-        g_source_remove(nWake);
-        gtk_button_clicked(GTK_BUTTON(Dialog_GetWidget(GetDlgItem(hDlg, IDCANCEL))));
+        Dialog_ClickButton(hDlg, IDCANCEL);
     });
     DialogBoxParamA(nullptr, MAKEINTRESOURCE(IDD_SETTINGS), nullptr, SettingsDialogProc, 0);
     Dialog_SetShownHook(nullptr);
 }
 
-long ResidentKilobytes()
-{
-    long nPages = 0;
-    long nResident = 0;
-    FILE* pFile = fopen("/proc/self/statm", "r");
-    if (pFile != nullptr) {
-        if (fscanf(pFile, "%ld %ld", &nPages, &nResident) != 2) {
-            nResident = 0;
-        }
-        fclose(pFile);
-    }
-    return nResident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+long ResidentKilobytes() { return (long)(crt_resident_bytes() / 1024); }
 
 void BM_OpenDialog(benchmark::State& state)
 {
@@ -117,8 +94,8 @@ void BM_CaptureTick(benchmark::State& state)
     g_input.SetKeyTable(abKeys);
     g_input.AddJoystick("Pad");
     OpenDialog([&](HWND hDlg) {
-        Iterate([&] { return gtk_window_is_active(GTK_WINDOW(Dialog_GetWidget(hDlg))) != FALSE; });
-        gtk_widget_grab_focus(Dialog_GetWidget(GetDlgItem(hDlg, IDC_KEY_SHOT)));
+        Dialog_RunUntil([&] { return Dialog_IsActive(hDlg); });
+        SetFocus(GetDlgItem(hDlg, IDC_KEY_SHOT));
         if (GetFocus() != GetDlgItem(hDlg, IDC_KEY_SHOT)) {
             state.SkipWithError("the key field has no focus");
             return;

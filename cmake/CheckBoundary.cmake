@@ -9,8 +9,7 @@ set(FORBIDDEN_INCLUDE
     "^(SDL[A-Za-z0-9_]*\\.h|SDL2/.*|GL/.*|GLES[0-9]*/.*|EGL/.*|KHR/.*|epoxy/.*|vorbis/.*|ogg/.*|gtk/.*|gdk/.*|glib.*|gio/.*|cairo.*|librsvg/.*|X11/.*|wayland.*|dlfcn\\.h|unistd\\.h|sys/.*|pthread\\.h|fcntl\\.h|spawn\\.h|dirent\\.h|poll\\.h|termios\\.h|semaphore\\.h)$")
 set(FORBIDDEN_NAME
     "(^|[^A-Za-z0-9_])(SDL_[A-Za-z]|GL(uint|int|enum|float|sizei|boolean|char|void|bitfield)[^A-Za-z0-9_]|gl[A-Z][a-z]|Gtk[A-Z]|Gdk[A-Z]|OggVorbis_File|vorbis_[a-z]|cairo_[a-z]|Rsvg[A-Z])")
-# The launcher's dialog benchmark drives GTK's widgets as the launcher's tests do.
-set(EXEMPT "^(platform|tests|content/tool|build[^/]*|\\.git)/|^bench/launcher_dialog_bench\\.cpp$")
+set(EXEMPT "^(platform|tests|content/tool|build[^/]*|\\.git)/")
 
 file(GLOB_RECURSE all_files RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.c ${SOURCE_DIR}/*.cc ${SOURCE_DIR}/*.cpp)

@@ -771,3 +771,35 @@ void Dialog_GetUnits(HWND hDlg, double* pfUnitX, double* pfUnitY)
     *pfUnitX = pDialog != nullptr ? pDialog->fUnitX : 0;
     *pfUnitY = pDialog != nullptr ? pDialog->fUnitY : 0;
 }
+
+bool Dialog_OpenDisplay() { return StartGtk(); }
+
+void Dialog_RunUntil(const std::function<bool()>& condition)
+{
+    const guint nWake = g_timeout_add(
+        1, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+    while (!condition()) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    g_source_remove(nWake);
+}
+
+bool Dialog_IsMapped(HWND hWnd)
+{
+    GtkWidget* pWidget = Dialog_GetWidget(hWnd);
+    return pWidget != nullptr && gtk_widget_get_mapped(pWidget);
+}
+
+bool Dialog_IsActive(HWND hDlg)
+{
+    GtkWidget* pWidget = Dialog_GetWidget(hDlg);
+    return pWidget != nullptr && GTK_IS_WINDOW(pWidget) && gtk_window_is_active(GTK_WINDOW(pWidget));
+}
+
+void Dialog_ClickButton(HWND hDlg, int nIDDlgItem)
+{
+    GtkWidget* pWidget = Dialog_GetWidget(GetDlgItem(hDlg, nIDDlgItem));
+    if (pWidget != nullptr && GTK_IS_BUTTON(pWidget)) {
+        gtk_button_clicked(GTK_BUTTON(pWidget));
+    }
+}

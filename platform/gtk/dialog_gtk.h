@@ -5,13 +5,9 @@
 
 #include <functional>
 
-#include "platform/gtk/dialog.h"
+#include "platform/gtk/dialog_drive.h"
 
 // The widget of a control or of a dialog's window; NULL for an unknown handle.
 GtkWidget* Dialog_GetWidget(HWND hWnd);
-// Called once the dialog's window is shown, before its message loop runs; tests drive the
-// dialog from here and end it. Returns the hook it replaced.
-typedef std::function<void(HWND hDlg)> DialogShownHook;
-DialogShownHook Dialog_SetShownHook(DialogShownHook hook);
 // The pixels of one horizontal and one vertical dialog unit of the open dialog.
 void Dialog_GetUnits(HWND hDlg, double* pfUnitX, double* pfUnitY);
