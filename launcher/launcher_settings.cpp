@@ -72,10 +72,12 @@ int FindKeyName(UINT nCode)
 CLauncherSettings::CLauncherSettings() : CLauncherSettings(ProgramPath().c_str()) {}
 
 CLauncherSettings::CLauncherSettings(const char* pszProgramPath)
-    : strDirectory(GetProgramFolderIfNamed(pszProgramPath, LAUNCHER_FILE_NAME)), nScreen(0), nControler(0),
-      anKeyboardTrigger{DEFAULT_KEY_TRIGGERS[0], DEFAULT_KEY_TRIGGERS[1], DEFAULT_KEY_TRIGGERS[2]},
-      anGameControlerTrigger{0, 1, 2}
+    : strDirectory(GetProgramFolderIfNamed(pszProgramPath, LAUNCHER_FILE_NAME)), nScreen(0), nControler(0)
 {
+    for (int i = 0; i < 3; ++i) {
+        anKeyboardTrigger[i] = DEFAULT_KEY_TRIGGERS[i];
+        anGameControlerTrigger[i] = (UINT)i;
+    }
 }
 
 void CLauncherSettings::Load()

@@ -94,9 +94,10 @@ void CGameEntityPlayerShot::Hit(LONG, CGameWorld* pWorld) { Strike(pWorld); }
 
 CGameEntityPlayerLaser::CGameEntityPlayerLaser(const D3DXVECTOR2& pos, WORD nAngle, float fSpeed, LONG nSize,
                                                LONG nDamage, DWORD nPhase)
-    : CGameEntityPlayerBullet(pos, nAngle, fSpeed, nSize, nDamage),
-      animLaser{nPhase & 3, &ANIM_PLAYERLASER1[(nPhase >> 2) & 3]}
+    : CGameEntityPlayerBullet(pos, nAngle, fSpeed, nSize, nDamage)
 {
+    animLaser.nFrame = nPhase & 3;
+    animLaser.pFrame = &ANIM_PLAYERLASER1[(nPhase >> 2) & 3];
 }
 
 void CGameEntityPlayerLaser::Move(CGameWorld* pWorld)

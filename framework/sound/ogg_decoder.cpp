@@ -13,9 +13,7 @@ struct ExportEntry {
 };
 
 #define OGG_EXPORT(name)                                                                                               \
-    {                                                                                                                  \
-        #name, offsetof(OggDecoderApi, name)                                                                           \
-    }
+    ExportEntry { #name, offsetof(OggDecoderApi, name) }
 
 // The library's table order; the first missing name decides.
 const ExportEntry EXPORTS[OGG_DECODER_EXPORT_COUNT] = {

@@ -32,7 +32,7 @@ void MakeData(const fs::path& data, GameDataKind eData)
 CGameHarness::CGameHarness(const GameHarnessOptions& options)
     : CLoopDriver(options.nStartMs, 60, options.bRenderSound, false), previous(fs::current_path()),
       scratch("vantor-game-"), folder(scratch.path), bDeviceLog(options.bDeviceLog), bStarted(false), bEnded(false),
-      program{}
+      program()
 {
     MakeData(folder / "data", options.eData);
     if (options.bOpenGL) {
