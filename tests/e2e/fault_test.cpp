@@ -436,18 +436,23 @@ TEST_F(FaultTest, EachKindOfMissingDataGivesItsQuietDefault)
     const Case CASES[] = {
         {"font", [](const std::string& s) { return s == "font.dds"; }, false, 0, {DEBUG_TEXT_FONT_SLOT}},
         {"loader textures",
-         [&](const std::string& s) { return std::find(LOADER.begin(), LOADER.end(), s) != LOADER.end(); }, false, 0},
+         [&](const std::string& s) { return std::find(LOADER.begin(), LOADER.end(), s) != LOADER.end(); },
+         false,
+         0,
+         {}},
         {"title, end and stage pictures",
          [](const std::string& s) {
              return s.rfind("menu", 0) == 0 || s == "go_con.dds" || s.rfind("stage", 0) == 0 || s == "boss_all.dds";
          },
-         false, 0},
-        {"effects", [](const std::string& s) { return EndsWith(s, ".wav"); }, false, 0},
-        {"music", [](const std::string& s) { return EndsWith(s, ".ogg"); }, false, 0},
-        {"loop files", [](const std::string& s) { return EndsWith(s, ".ogg.info"); }, false, 0},
-        {"event tables", [](const std::string& s) { return s.rfind("eventtable", 0) == 0; }, true, 0},
-        {"patterns", [](const std::string& s) { return EndsWith(s, "_tool_bullet.bin"); }, false, 0},
-        {"scripts", [](const std::string& s) { return EndsWith(s, ".lub"); }, false, 8},
+         false,
+         0,
+         {}},
+        {"effects", [](const std::string& s) { return EndsWith(s, ".wav"); }, false, 0, {}},
+        {"music", [](const std::string& s) { return EndsWith(s, ".ogg"); }, false, 0, {}},
+        {"loop files", [](const std::string& s) { return EndsWith(s, ".ogg.info"); }, false, 0, {}},
+        {"event tables", [](const std::string& s) { return s.rfind("eventtable", 0) == 0; }, true, 0, {}},
+        {"patterns", [](const std::string& s) { return EndsWith(s, "_tool_bullet.bin"); }, false, 0, {}},
+        {"scripts", [](const std::string& s) { return EndsWith(s, ".lub"); }, false, 8, {}},
     };
     // Whether each slot holds a texture ten frames into the first stage.
     const auto filledSlots = [](const std::vector<DWORD>& vecSlots, std::vector<bool>* pFilled) {
